@@ -1,0 +1,90 @@
+// The team draw: each player gets a different team, drawn at random from the
+// selected teams, with a small linear congruential generator reseeded from
+// the UTC time of day at the start of every draw.
+#pragma once
+
+#include "draw/clock.h"
+#include "league/teamlist.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace draw {
+
+inline constexpr int kMaxPlayers = 16;
+
+// s <- s * 0x08088405 + 1 (mod 2^32); a number below m is the upper half of
+// the 64-bit product s * m.
+class Generator {
+public:
+    void seed(std::uint32_t s) { state_ = s; }
+    std::uint32_t state() const { return state_; }
+    std::uint32_t below(std::uint32_t m);
+
+private:
+    std::uint32_t state_ = 0;
+};
+
+struct DrawResult {
+    int players = 1;                              // P': the players count used
+    std::array<std::string, kMaxPlayers> texts;   // " " where no team was drawn
+    std::uint32_t seed = 0;                        // the instant the draw started
+};
+
+class TeamDraw {
+public:
+    // Seeds from the clock at the start of the draw.
+    DrawResult run(const league::TeamList& selected, int playersRequested, const Clock& clock);
+    // The same draw from a given seed (a replay of an announced draw).
+    DrawResult runSeeded(const league::TeamList& selected, int playersRequested, std::uint32_t seed);
+
+private:
+    std::uint32_t state_ = 0;
+};
+
+struct DrawResult {
+    int players = 1;                              // P': the players count used
+    std::array<std::string, kMaxPlayers> texts;   // " " where no team was drawn
+    std::uint32_t seed = 0;                        // the instant the draw started
+};
+
+class TeamDraw {
+public:
+    // Seeds from the clock at the start of the draw.
+    DrawResult run(const league::TeamList& selected, int playersRequested, const Clock& clock);
+    // The same draw from a given seed (a replay of an announced draw).
+    DrawResult runSeeded(const league::TeamList& selected, int playersRequested, std::uint32_t seed);
+
+    // One routine per player, always run in player order.
+    void eenspeler();
+    void spelertwee();
+    void spelerdrie();
+    void spelervier();
+    void spelervijf();
+    void spelerzes();
+    void spelerzeven();
+    void speleracht();
+    void spelernegen();
+    void spelertien();
+    void spelerelf();
+    void spelertwaalf();
+    void spelerdertien();
+    void spelerveertien();
+    void spelervijftien();
+    void spelerzestien();
+
+private:
+
+
+    void player(int k);  // the routine every named one delegates to, k = 1 ... 16
+    DrawResult draw(const league::TeamList& selected, int playersRequested);
+
+    Generator generator_;
+    std::array<std::uint32_t, kMaxPlayers> picks_{};
+    const league::TeamList* selected_ = nullptr;
+    DrawResult* result_ = nullptr;
+    std::uint32_t seed_ = 0;
+};
+
+}  // namespace draw

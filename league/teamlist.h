@@ -1,0 +1,89 @@
+// Team lists: a league held in memory, in file order or kept sorted.
+//
+// Names are bytes and stay bytes. A list keeps every name in one shared
+// buffer and orders small fixed-size row records, so a league of a million
+// clubs costs little more than the file itself and sorts in O(n log n).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace league {
+
+using TeamName = std::string;
+
+// The longest name a list accepts, in bytes. Every reader takes names into
+// room for 4096 bytes with the terminating NUL, so nothing longer fits.
+inline constexpr std::size_t kMaxNameBytes = 4095;
+
+enum class ListKind {
+    Sorted,  // every name at its place, alphabetically, ignoring case
+    Plain,   // names stay in the order they were added
+};
+
+// Told about every change, so a view can follow the list without copying it.
+// A load or a clear is one reset: the view redraws once.
+class TeamListObserver {
+public:
+    virtual ~TeamListObserver() = default;
+    virtual void aboutToReset() {}
+    virtual void resetDone() {}
+    virtual void aboutToInsert(std::size_t /*row*/) {}
+    virtual void insertDone(std::size_t /*row*/) {}
+    virtual void aboutToRemove(std::size_t /*row*/) {}
+    virtual void removeDone(std::size_t /*row*/) {}
+};
+
+class TeamList {
+public:
+    explicit TeamList(ListKind kind);
+    TeamList(const TeamList&) = delete;
+    TeamList& operator=(const TeamList&) = delete;
+
+    ListKind kind() const { return kind_; }
+    std::size_t count() const { return rows_.size(); }
+    // The name at a position in the list's own order; valid until the next change.
+    std::string_view get(std::size_t position) const;
+
+    // Throws LeagueError("Unable to insert a line") when the list cannot take
+    // another row, and LeagueError naming the limit for a name over kMaxNameBytes.
+    // Returns the position the name landed at.
+    std::size_t add(std::string_view name);
+    void clear();
+    void remove(std::size_t position);
+
+    // Replaces the whole content at once (one reset). All or nothing: the
+    // names are checked before anything changes.
+    void assign(const std::vector<std::string_view>& names);
+
+    void setObserver(TeamListObserver* observer) { observer_ = observer; }
+
+    // The most rows a list holds: views address rows with a signed 32-bit int.
+    static std::size_t maxRows();
+
+private:
+    struct Row {
+        std::uint64_t key;    // first bytes of the folded name, big-endian, for quick compares
+        std::uint32_t offset; // into text_
+        std::uint32_t length;
+    };
+    Row makeRow(std::string_view name);
+    bool less(const Row& a, const Row& b) const;
+    std::string_view view(const Row& r) const { return {text_.data() + r.offset, r.length}; }
+    void checkRoom(std::size_t extraRows, std::size_t extraBytes) const;
+
+    ListKind kind_;
+    std::string text_;
+    std::vector<Row> rows_;
+    TeamListObserver* observer_ = nullptr;
+};
+
+// Case-insensitive alphabetical order of two names, accents folded onto their
+// base letters; names equal but for case or accents fall back to byte order,
+// so the order is total and the same on every run.
+int compareNames(std::string_view a, std::string_view b);
+
+}  // namespace league

@@ -1,0 +1,29 @@
+#include "support/scriptedasker.h"
+
+#include <QtTest>
+
+std::optional<QString> ScriptedAsker::askFile(const toolkit::FileRequest& request)
+{
+    fileRequests.push_back(request);
+    if (files_.empty()) {
+        ++unanswered;
+        qWarning("file dialog \"%s\" asked with no answer queued", qPrintable(request.title));
+        return std::nullopt;
+    }
+    auto answer = files_.front();
+    files_.pop_front();
+    return answer;
+}
+
+toolkit::BoxAnswer ScriptedAsker::askBox(const toolkit::BoxRequest& request)
+{
+    boxRequests.push_back(request);
+    if (boxes_.empty()) {
+        ++unanswered;
+        qWarning("box \"%s\" asked with no answer queued", qPrintable(request.text));
+        return toolkit::BoxAnswer::Cancel;
+    }
+    auto answer = boxes_.front();
+    boxes_.pop_front();
+    return answer;
+}

@@ -1,0 +1,31 @@
+// Answers the program's modal questions from a script and keeps what was
+// asked, so a test can check captions and texts without a real dialog.
+#pragma once
+
+#include "toolkit/asker.h"
+
+#include <QString>
+
+#include <deque>
+#include <optional>
+#include <vector>
+
+class ScriptedAsker : public toolkit::Asker {
+public:
+    // Queued answers, each used once, in order. A question with no answer
+    // queued fails the test and is answered with cancel.
+    void answerFile(std::optional<QString> name) { files_.push_back(std::move(name)); }
+    void answerBox(toolkit::BoxAnswer answer) { boxes_.push_back(answer); }
+
+    std::optional<QString> askFile(const toolkit::FileRequest& request) override;
+    toolkit::BoxAnswer askBox(const toolkit::BoxRequest& request) override;
+
+    std::vector<toolkit::FileRequest> fileRequests;
+    std::vector<toolkit::BoxRequest> boxRequests;
+    int unanswered = 0;  // questions asked with nothing queued
+    bool allAnswersUsed() const { return files_.empty() && boxes_.empty(); }
+
+private:
+    std::deque<std::optional<QString>> files_;
+    std::deque<toolkit::BoxAnswer> boxes_;
+};

@@ -1,0 +1,263 @@
+#include "league/teamlist.h"
+#include "support/scriptedasker.h"
+#include "toolkit/filedialog.h"
+#include "toolkit/guard.h"
+#include "toolkit/listbox.h"
+#include "toolkit/messagebox.h"
+#include "toolkit/picturebutton.h"
+#include "toolkit/qtasker.h"
+#include "toolkit/textcodec.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <algorithm>
+#include <stdexcept>
+
+using namespace toolkit;
+
+Q_DECLARE_METATYPE(toolkit::BoxButtons)
+Q_DECLARE_METATYPE(toolkit::BoxAnswer)
+
+class ToolkitTest : public QObject {
+    Q_OBJECT
+
+private:
+    // Runs `act` on the box once it is up, then returns the box's answer.
+    static BoxAnswer runBox(const BoxRequest& request, std::function<void(MessageBox*)> act)
+    {
+        MessageBox box(request);
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            QTRY_VERIFY(box.isVisible());
+            seen = true;
+            act(&box);
+        });
+        const BoxAnswer answer = box.run();
+        [&] { QVERIFY(seen); }();
+        return answer;
+    }
+
+    static QStringList buttonsLeftToRight(const MessageBox& box)
+    {
+        auto buttons = box.findChildren<QPushButton*>();
+        std::sort(buttons.begin(), buttons.end(), [](auto* a, auto* b) { return a->x() < b->x(); });
+        QStringList texts;
+        for (auto* b : buttons)
+            texts << b->text();
+        return texts;
+    }
+
+private slots:
+    void initTestCase() { setApplicationTitle(QStringLiteral("Veldor Team Picker")); }
+
+    void boxButtonsStandInFixedOrder_data()
+    {
+        QTest::addColumn<BoxButtons>("buttons");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("yes no") << BoxButtons(Yes | No) << QStringList{"&Yes", "&No"};
+        QTest::newRow("ok") << BoxButtons(Ok) << QStringList{"OK"};
+        QTest::newRow("all three") << BoxButtons(Ok | No | Yes) << QStringList{"&Yes", "&No", "OK"};
+    }
+    void boxButtonsStandInFixedOrder()
+    {
+        QFETCH(BoxButtons, buttons);
+        QFETCH(QStringList, expected);
+        MessageBox box(BoxRequest{BoxKind::Confirmation, captionFor(BoxKind::Confirmation), "Sure?", buttons});
+        box.adjustSize();
+        box.show();
+        QCOMPARE(buttonsLeftToRight(box), expected);
+        // Centred: the gaps left of the first and right of the last button match.
+        auto buttonsHere = box.findChildren<QPushButton*>();
+        int left = box.width(), right = 0;
+        for (auto* b : buttonsHere) {
+            left = std::min(left, b->x());
+            right = std::max(right, b->x() + b->width());
+        }
+        QVERIFY(qAbs(left - (box.width() - right)) <= 1);
+    }
+
+    void boxKindsHaveTheirCaptions()
+    {
+        QCOMPARE(captionFor(BoxKind::Information), QString("Information"));
+        QCOMPARE(captionFor(BoxKind::Error), QString("Error"));
+        QCOMPARE(captionFor(BoxKind::Confirmation), QString("Confirm"));
+        MessageBox box(BoxRequest{BoxKind::Error, "Error", "Can't open readme.txt", Ok});
+        QCOMPARE(box.windowTitle(), QString("Error"));
+        QVERIFY(!box.findChild<QLabel*>("icon")->pixmap().isNull());
+        QCOMPARE(box.findChild<QLabel*>("message")->text(), QString("Can't open readme.txt"));
+        QCOMPARE(box.findChild<QLabel*>("message")->textFormat(), Qt::PlainText);
+    }
+
+    void keysAnswerAsTheDesktopDid_data()
+    {
+        QTest::addColumn<BoxButtons>("buttons");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<BoxAnswer>("expected");
+        QTest::newRow("yes/no: enter is yes") << BoxButtons(Yes | No) << int(Qt::Key_Return) << BoxAnswer::Yes;
+        QTest::newRow("yes/no: escape is no") << BoxButtons(Yes | No) << int(Qt::Key_Escape) << BoxAnswer::No;
+        QTest::newRow("ok: enter closes") << BoxButtons(Ok) << int(Qt::Key_Return) << BoxAnswer::Ok;
+        QTest::newRow("ok: escape closes") << BoxButtons(Ok) << int(Qt::Key_Escape) << BoxAnswer::Ok;
+    }
+    void keysAnswerAsTheDesktopDid()
+    {
+        QFETCH(BoxButtons, buttons);
+        QFETCH(int, key);
+        QFETCH(BoxAnswer, expected);
+        const BoxAnswer answer = runBox(BoxRequest{BoxKind::Confirmation, "Confirm", "Save?", buttons},
+                                        [key](MessageBox* box) { QTest::keyClick(box, Qt::Key(key)); });
+        QCOMPARE(answer, expected);
+    }
+
+    void closeControlAnswersCancel()
+    {
+        const BoxAnswer answer = runBox(BoxRequest{BoxKind::Confirmation, "Confirm", "Save?", Yes | No},
+                                        [](MessageBox* box) { box->close(); });
+        QCOMPARE(answer, BoxAnswer::Cancel);
+    }
+
+    void clickingNoAnswersNo()
+    {
+        const BoxAnswer answer = runBox(BoxRequest{BoxKind::Confirmation, "Confirm", "Save?", Yes | No},
+                                        [](MessageBox* box) { box->findChild<QPushButton*>("no")->click(); });
+        QCOMPARE(answer, BoxAnswer::No);
+    }
+
+    void tabsAreExpanded() { QCOMPARE(MessageBox::expandTabs("a\tb\n\tc"), QString("a       b\n        c")); }
+
+    void fullStopRule_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("letter gets a stop") << "Cannot open file x.lea" << "Cannot open file x.lea.";
+        QTest::newRow("stop stays single") << "Stream write error." << "Stream write error.";
+        QTest::newRow("bracket sorts before the stop") << "failed (3)" << "failed (3)";
+        QTest::newRow("question mark sorts after") << "why?" << "why?.";
+        QTest::newRow("empty stays empty") << "" << "";
+    }
+    void fullStopRule()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        QCOMPARE(unhandledText(message), shown);
+    }
+
+    void guardShowsTheUnhandledBoxAndGoesOn()
+    {
+        ScriptedAsker asker;
+        asker.answerBox(BoxAnswer::Ok);
+        bool after = false;
+        runGuarded(asker, [] { throw std::runtime_error("Unable to insert a line"); });
+        runGuarded(asker, [&] { after = true; });
+        QVERIFY(after);
+        QCOMPARE(asker.boxRequests.size(), size_t(1));
+        QCOMPARE(asker.boxRequests[0].caption, QString("Veldor Team Picker"));
+        QCOMPARE(asker.boxRequests[0].kind, BoxKind::Error);
+        QCOMPARE(asker.boxRequests[0].text, QString("Unable to insert a line."));
+        QCOMPARE(asker.boxRequests[0].buttons, BoxButtons(Ok));
+    }
+
+    void decoding_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("ascii") << QByteArray("Club Brugge") << QString("Club Brugge");
+        QTest::newRow("utf-8") << QByteArray("Standard Li\xc3\xa8ge") << QString::fromUtf8("Standard Liège");
+        QTest::newRow("windows-1252") << QByteArray("Standard Li\xe8ge") << QString::fromUtf8("Standard Liège");
+        QTest::newRow("1252 high range") << QByteArray("\x80 \x8a\x9e") << QString::fromUtf8("€ Šž");
+        QTest::newRow("bom kept") << QByteArray("\xef\xbb\xbf" "Genk") << QString::fromUtf8("\xef\xbb\xbf" "Genk");
+        QTest::newRow("markup is text") << QByteArray("<b>Club</b>") << QString("<b>Club</b>");
+    }
+    void decoding()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, shown);
+        QCOMPARE(decodeText(std::string_view(bytes.constData(), size_t(bytes.size()))), shown);
+    }
+
+    void fileDialogRemembersAndCompletesNames()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir::setCurrent(dir.path()));
+        ScriptedAsker asker;
+        FileDialog dialog(FileRequest::Mode::Save, "Save your own LEAGUE files", "Veldor Picker League files|*.lea");
+        dialog.setDefaultExt("lea");
+        asker.answerFile(QString("mine"));
+        QVERIFY(dialog.execute(asker));
+        QCOMPARE(dialog.fileName(), QDir(dir.path()).filePath("mine.lea"));
+        asker.answerFile(std::nullopt);
+        QVERIFY(!dialog.execute(asker));
+        QCOMPARE(dialog.fileName(), QDir(dir.path()).filePath("mine.lea"));
+        QCOMPARE(asker.fileRequests[1].fileName, QDir(dir.path()).filePath("mine.lea"));
+        QCOMPARE(asker.fileRequests[1].title, QString("Save your own LEAGUE files"));
+        asker.answerFile(QString("other.txt"));
+        QVERIFY(dialog.execute(asker));
+        QCOMPARE(QFileInfo(dialog.fileName()).fileName(), QString("other.txt"));
+    }
+
+    void qtFilterForm()
+    {
+        QCOMPARE(qtNameFilters("Veldor Picker League files|*.lea"), QString("Veldor Picker League files (*.lea)"));
+        QCOMPARE(qtNameFilters("A|*.a;*.b|B|*.c"), QString("A (*.a *.b);;B (*.c)"));
+    }
+
+    void realFileDialogShowsTitleAndFilter()
+    {
+        QtAsker asker;
+        FileRequest request;
+        request.mode = FileRequest::Mode::Open;
+        request.title = "Open a League file";
+        request.filter = "Veldor Picker League files|*.lea";
+        request.mustExist = true;
+        bool checked = false;
+        QTimer::singleShot(0, [&] {
+            QFileDialog* dialog = nullptr;
+            QTRY_VERIFY((dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) != nullptr);
+            QCOMPARE(dialog->windowTitle(), QString("Open a League file"));
+            QCOMPARE(dialog->nameFilters(), QStringList{"Veldor Picker League files (*.lea)"});
+            QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFile);
+            checked = true;
+            dialog->reject();
+        });
+        QVERIFY(!asker.askFile(request).has_value());
+        QVERIFY(checked);
+    }
+
+    void listModelFollowsTheCoreList()
+    {
+        league::TeamList list(league::ListKind::Sorted);
+        ListBox box(list);
+        QSignalSpy resets(box.model(), &QAbstractItemModel::modelReset);
+        QSignalSpy inserts(box.model(), &QAbstractItemModel::rowsInserted);
+        std::vector<std::string_view> names{"Zulte", "anderlecht", "Genk"};
+        list.assign(names);
+        QCOMPARE(resets.count(), 1);
+        QCOMPARE(box.model()->rowCount(), 3);
+        QCOMPARE(box.model()->index(0, 0).data().toString(), QString("anderlecht"));
+        list.add("Beveren");
+        QCOMPARE(inserts.count(), 1);
+        QCOMPARE(box.model()->index(1, 0).data().toString(), QString("Beveren"));
+        QCOMPARE(box.sizeHintForRow(0), ListBox::kRowHeight);
+    }
+
+    void pictureKeyColourIsTransparent()
+    {
+        QImage picture(16, 16, QImage::Format_RGB32);
+        picture.fill(QColor(255, 0, 255));
+        picture.setPixel(5, 5, qRgb(200, 0, 0));
+        const QImage keyed = PictureButton::withTransparentKey(picture);
+        QCOMPARE(qAlpha(keyed.pixel(0, 15)), 0);
+        QCOMPARE(qAlpha(keyed.pixel(15, 0)), 0);
+        QCOMPARE(keyed.pixel(5, 5), qRgb(200, 0, 0));
+    }
+};
+
+QTEST_MAIN(ToolkitTest)
+#include "toolkit_test.moc"

@@ -1,0 +1,51 @@
+// The one seam for every modal question the program asks: file dialogs,
+// message boxes and the unhandled-error box. Forms get an Asker injected;
+// the program passes QtAsker, tests pass a scripted one and read back what
+// was asked.
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace toolkit {
+
+enum class BoxKind { Information, Error, Confirmation };
+
+// Buttons present in a box; they always stand in the order Yes, No, OK.
+enum BoxButton : unsigned { Yes = 1, No = 2, Ok = 4 };
+using BoxButtons = unsigned;
+
+enum class BoxAnswer { Yes, No, Ok, Cancel };
+
+struct BoxRequest {
+    BoxKind kind = BoxKind::Information;
+    QString caption;   // "Information", "Error", "Confirm", or the title for unhandled errors
+    QString text;
+    BoxButtons buttons = Ok;
+};
+
+struct FileRequest {
+    enum class Mode { Open, Save };
+    Mode mode = Mode::Open;
+    QString title;
+    QString filter;       // "Description|*.ext", as the forms state it
+    QString defaultExt;   // without the dot; empty for none
+    bool mustExist = false;
+    QString fileName;     // what the dialog opens with
+};
+
+class Asker {
+public:
+    virtual ~Asker() = default;
+    // The name the user accepted, or nothing when the dialog was cancelled.
+    virtual std::optional<QString> askFile(const FileRequest& request) = 0;
+    virtual BoxAnswer askBox(const BoxRequest& request) = 0;
+};
+
+QString captionFor(BoxKind kind);
+
+// A box of one of the standard kinds, with its standard caption.
+BoxAnswer messageBox(Asker& asker, BoxKind kind, const QString& text, BoxButtons buttons);
+
+}  // namespace toolkit

@@ -1,0 +1,61 @@
+#include "toolkit/guard.h"
+
+#include "toolkit/textcodec.h"
+
+namespace toolkit {
+
+namespace {
+QString& title()
+{
+    static QString t;
+    return t;
+}
+}  // namespace
+
+void setApplicationTitle(const QString& t)
+{
+    title() = t;
+    // Not the display name: Qt would append that to every window caption.
+    QCoreApplication::setApplicationName(t);
+}
+
+QString applicationTitle() { return title(); }
+
+QString unhandledText(const QString& message)
+{
+    if (!message.isEmpty() && message.back() > QLatin1Char('.'))
+        return message + QLatin1Char('.');
+    return message;
+}
+
+void showUnhandled(Asker& asker, const QString& message)
+{
+    try {
+        asker.askBox(BoxRequest{BoxKind::Error, applicationTitle(), unhandledText(message), Ok});
+    } catch (...) {
+        // Nothing sensible is left to do if the box itself fails.
+    }
+}
+
+void showUnhandled(Asker& asker, const std::exception& error)
+{
+    showUnhandled(asker, decodeText(error.what()));
+}
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool Application::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        if (asker_)
+            showUnhandled(*asker_, error);
+    } catch (...) {
+        if (asker_)
+            showUnhandled(*asker_, QStringLiteral("Unknown error"));
+    }
+    return false;
+}
+
+}  // namespace toolkit

@@ -1,0 +1,152 @@
+#include "toolkit/messagebox.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace toolkit {
+
+QString captionFor(BoxKind kind)
+{
+    switch (kind) {
+    case BoxKind::Information: return QStringLiteral("Information");
+    case BoxKind::Error: return QStringLiteral("Error");
+    case BoxKind::Confirmation: return QStringLiteral("Confirm");
+    }
+    return {};
+}
+
+BoxAnswer messageBox(Asker& asker, BoxKind kind, const QString& text, BoxButtons buttons)
+{
+    return asker.askBox(BoxRequest{kind, captionFor(kind), text, buttons});
+}
+
+QString MessageBox::expandTabs(const QString& text)
+{
+    QString out;
+    int column = 0;
+    for (QChar c : text) {
+        if (c == QLatin1Char('\t')) {
+            const int spaces = 8 - column % 8;
+            out += QString(spaces, QLatin1Char(' '));
+            column += spaces;
+        } else {
+            out += c;
+            column = (c == QLatin1Char('\n')) ? 0 : column + 1;
+        }
+    }
+    return out;
+}
+
+MessageBox::MessageBox(const BoxRequest& request, QWidget* parent)
+    : QDialog(parent), buttons_(request.buttons)
+{
+    setObjectName(QStringLiteral("MessageBox"));
+    setWindowTitle(request.caption);
+    setModal(true);
+    setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint) & ~Qt::WindowContextHelpButtonHint);
+    setFont(QApplication::font("QMessageBox"));
+
+    QStyle::StandardPixmap pixmap = QStyle::SP_MessageBoxInformation;
+    switch (request.kind) {
+    case BoxKind::Information: pixmap = QStyle::SP_MessageBoxInformation; break;
+    case BoxKind::Error: pixmap = QStyle::SP_MessageBoxCritical; break;
+    case BoxKind::Confirmation: pixmap = QStyle::SP_MessageBoxQuestion; break;
+    }
+    auto* icon = new QLabel(this);
+    icon->setObjectName(QStringLiteral("icon"));
+    const int iconSize = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+    icon->setPixmap(style()->standardIcon(pixmap, nullptr, this).pixmap(iconSize, iconSize));
+    icon->setAlignment(Qt::AlignTop);
+
+    auto* message = new QLabel(expandTabs(request.text), this);
+    message->setObjectName(QStringLiteral("message"));
+    message->setTextFormat(Qt::PlainText);  // file names and team names are never markup
+    message->setWordWrap(true);
+    message->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int halfScreen = screen ? screen->availableGeometry().width() / 2 : 640;
+    const int natural = message->fontMetrics().boundingRect(QRect(0, 0, halfScreen, 10000),
+                                                            Qt::TextWordWrap, message->text()).width();
+    message->setMinimumWidth(std::min(natural + 2, halfScreen));
+    message->setMaximumWidth(halfScreen);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(icon);
+    top->addSpacing(12);
+    top->addWidget(message, 1);
+
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    auto addButton = [&](BoxButton which, const QString& caption, BoxAnswer answer, const char* name) {
+        if (!(buttons_ & which))
+            return;
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setMinimumWidth(75);
+        connect(b, &QPushButton::clicked, this, [this, answer] { finish(answer); });
+        row->addWidget(b);
+    };
+    addButton(Yes, QStringLiteral("&Yes"), BoxAnswer::Yes, "yes");
+    addButton(No, QStringLiteral("&No"), BoxAnswer::No, "no");
+    addButton(Ok, QStringLiteral("OK"), BoxAnswer::Ok, "ok");
+    row->addStretch(1);
+
+    if (auto* def = findChild<QPushButton*>(buttons_ & Yes ? QStringLiteral("yes") : QStringLiteral("ok"))) {
+        def->setDefault(true);
+        def->setFocus();
+    }
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addSpacing(8);
+    layout->addLayout(row);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+BoxAnswer MessageBox::run()
+{
+    adjustSize();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - rect().center());
+    }
+    exec();
+    return answer_;
+}
+
+void MessageBox::finish(BoxAnswer answer)
+{
+    answer_ = answer;
+    done(0);
+}
+
+void MessageBox::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (buttons_ & No)
+            finish(BoxAnswer::No);
+        else if (buttons_ == Ok)
+            finish(BoxAnswer::Ok);
+        else
+            finish(BoxAnswer::Cancel);
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void MessageBox::closeEvent(QCloseEvent* event)
+{
+    // Only the window's close control gets here: buttons end the box by done().
+    answer_ = BoxAnswer::Cancel;
+    QDialog::closeEvent(event);
+}
+
+}  // namespace toolkit

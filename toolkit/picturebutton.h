@@ -1,0 +1,30 @@
+// A push button with a 16 x 16 picture left of its caption, in a normal and
+// a greyed state; the colour of the picture's bottom-left pixel is drawn
+// transparent, as bitmap buttons on the classic desktop do.
+#pragma once
+
+#include <QIcon>
+#include <QImage>
+#include <QPushButton>
+
+namespace toolkit {
+
+class PictureButton : public QPushButton {
+    Q_OBJECT
+public:
+    explicit PictureButton(const QString& caption, QWidget* parent = nullptr);
+
+    // The button of the Close kind: "&Close" with the close picture; a click
+    // closes the window it sits in.
+    static PictureButton* closeButton(QWidget* parent);
+
+    // A 16 x 16 image, or 32 x 16 with the normal and the greyed picture side by side.
+    void setGlyph(const QImage& glyph);
+
+    // The bottom-left pixel's colour made transparent.
+    static QImage withTransparentKey(const QImage& picture);
+    // The greyed picture the classic desktop draws for a disabled button.
+    static QImage greyed(const QImage& picture);
+};
+
+}  // namespace toolkit

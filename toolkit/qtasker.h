@@ -1,0 +1,17 @@
+// The real answers: Qt's file dialog and our own message box.
+#pragma once
+
+#include "toolkit/asker.h"
+
+namespace toolkit {
+
+class QtAsker : public Asker {
+public:
+    std::optional<QString> askFile(const FileRequest& request) override;
+    BoxAnswer askBox(const BoxRequest& request) override;
+};
+
+// "Description|*.a;*.b|Other|*.c" as Qt wants it: "Description (*.a *.b);;Other (*.c)".
+QString qtNameFilters(const QString& filter);
+
+}  // namespace toolkit

@@ -1,0 +1,16 @@
+// Names are bytes. To show them: UTF-8 when the bytes are valid UTF-8, else
+// Windows-1252, the code page league files made on Windows are in.
+#pragma once
+
+#include <QString>
+
+#include <string>
+#include <string_view>
+
+namespace toolkit {
+
+QString decodeText(std::string_view bytes);
+// What the user typed, as the bytes a league file stores.
+std::string encodeText(const QString& text);
+
+}  // namespace toolkit
