@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Starts the real program in a real X window and uses it as a person would.
+# usage: startup_test.sh PROGRAM DATA_DIR
+set -euo pipefail
+program=$1
+data=$2
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/xvfb.sh"
+start_xvfb
+export QT_QPA_PLATFORM=xcb
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+echo "-- with its files: the main window comes up under its caption and Close ends it"
+work=$(mktemp -d)
+cp "$data/belgium first division.lea" "$data/readme.txt" "$work/"
+(cd "$work" && exec "$program") &
+pid=$!
+win=$(wait_window "Veldor Team  Picker v2.0") || fail "main window not shown"
+eval "$(xdotool getwindowgeometry --shell "$win")"
+[ "$WIDTH" -eq 778 ] || fail "window width $WIDTH, want 778"
+menu=$((HEIGHT - 525))
+[ "$menu" -gt 0 ] || fail "no room for the menu bar above the 778x525 client area (height $HEIGHT)"
+# The Close button sits at 528,464 (97 x 33) in the client area, below the menu bar.
+xdotool mousemove --window "$win" $((528 + 48)) $((menu + 464 + 16)) click 1
+for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && { kill "$pid"; fail "program still running after Close"; }
+wait "$pid" && code=0 || code=$?
+[ "$code" -eq 0 ] || fail "exit code $code"
+rm -rf "$work"
+
+echo "-- without its files: the open dialog, then the help text box, then the main window"
+work=$(mktemp -d)
+(cd "$work" && exec "$program") &
+pid=$!
+dialog=$(wait_window "Open a League file") || fail "open dialog not shown first"
+xdotool search --onlyvisible --name "^Veldor Team  Picker v2.0\$" >/dev/null 2>&1 \
+    && fail "main window shown before the open dialog was answered"
+xdotool windowactivate --sync "$dialog" 2>/dev/null || xdotool windowfocus --sync "$dialog"
+xdotool key --window "$dialog" Escape
+box=$(wait_window "Error") || fail "no 'Can't open readme.txt' box after the dialog"
+xdotool windowfocus --sync "$box" 2>/dev/null || true
+xdotool key --window "$box" Return
+win=$(wait_window "Veldor Team  Picker v2.0") || fail "main window not shown after the box"
+eval "$(xdotool getwindowgeometry --shell "$win")"
+xdotool mousemove --window "$win" $((528 + 48)) $((HEIGHT - 525 + 464 + 16)) click 1
+for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && { kill "$pid"; fail "program still running after Close"; }
+wait "$pid" && code=0 || code=$?
+[ "$code" -eq 0 ] || fail "exit code $code"
+rm -rf "$work"
+echo "all program checks passed"

@@ -1,0 +1,26 @@
+# Starts a private Xvfb and exports DISPLAY; sourced by the program tests.
+# The server is stopped when the sourcing script exits.
+start_xvfb() {
+    local fifo dir
+    dir=$(mktemp -d)
+    fifo="$dir/displayfd"
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+    XVFB_PID=$!
+    read -r -t 20 display <"$fifo" || { echo "Xvfb did not start" >&2; return 1; }
+    rm -rf "$dir"
+    export DISPLAY=":$display"
+    trap 'kill $XVFB_PID 2>/dev/null || true' EXIT
+}
+
+# Waits until a window with exactly this title is mapped; prints its id.
+wait_window() {
+    local title=$1 id
+    for _ in $(seq 1 100); do
+        id=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -1) || true
+        if [ -n "$id" ]; then echo "$id"; return 0; fi
+        sleep 0.1
+    done
+    echo "no window titled '$title' appeared" >&2
+    return 1
+}
