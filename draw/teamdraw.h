@@ -40,22 +40,6 @@ public:
     DrawResult runSeeded(const league::TeamList& selected, int playersRequested, std::uint32_t seed);
 
 private:
-    std::uint32_t state_ = 0;
-};
-
-struct DrawResult {
-    int players = 1;                              // P': the players count used
-    std::array<std::string, kMaxPlayers> texts;   // " " where no team was drawn
-    std::uint32_t seed = 0;                        // the instant the draw started
-};
-
-class TeamDraw {
-public:
-    // Seeds from the clock at the start of the draw.
-    DrawResult run(const league::TeamList& selected, int playersRequested, const Clock& clock);
-    // The same draw from a given seed (a replay of an announced draw).
-    DrawResult runSeeded(const league::TeamList& selected, int playersRequested, std::uint32_t seed);
-
     // One routine per player, always run in player order.
     void eenspeler();
     void spelertwee();
@@ -73,9 +57,6 @@ public:
     void spelerveertien();
     void spelervijftien();
     void spelerzestien();
-
-private:
-
 
     void player(int k);  // the routine every named one delegates to, k = 1 ... 16
     DrawResult draw(const league::TeamList& selected, int playersRequested);
