@@ -10,3 +10,9 @@ build="$root/build-test"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEAMPICKER_WERROR=ON >/dev/null
 cmake --build "$build" -j"$jobs" -- --no-print-directory -s
 ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 300
+
+# The same suite under AddressSanitizer and UndefinedBehaviorSanitizer, then a
+# short bounded fuzz run of the file readers.
+for extra in "$root/scripts/test-sanitizers.sh" "$root/scripts/test-fuzz.sh"; do
+    if [ -x "$extra" ]; then "$extra"; fi
+done
