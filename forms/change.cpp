@@ -1,8 +1,209 @@
 #include "forms/change.h"
 
-Tchangeform::Tchangeform(toolkit::Asker& asker, QWidget* parent) : QDialog(parent), asker_(asker)
+#include "forms/branding.h"
+#include "league/leaguefile.h"
+#include "toolkit/fonts.h"
+#include "toolkit/guard.h"
+#include "toolkit/listbox.h"
+#include "toolkit/picturebutton.h"
+#include "toolkit/statusbar.h"
+#include "toolkit/textcodec.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kClientWidth = 379;
+constexpr int kClientHeight = 364;
+
+template <typename W>
+W* placed(W* widget, const char* name, int left, int top, int width, int height)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(left, top, width, height);
+    return widget;
+}
+
+QLabel* label(QWidget* parent, const char* name, const QString& text, int left, int top, int width, int height)
+{
+    auto* l = placed(new QLabel(text, parent), name, left, top, width, height);
+    l->setTextFormat(Qt::PlainText);
+    return l;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& text, int left, int top, int width, int height)
+{
+    auto* b = placed(new QPushButton(text, parent), name, left, top, width, height);
+    // No button is the default one: Enter in the edit box adds nothing.
+    b->setAutoDefault(false);
+    return b;
+}
+
+}  // namespace
+
+Tchangeform::Tchangeform(toolkit::Asker& asker, QWidget* parent)
+    : QDialog(parent),
+      asker_(asker),
+      SaveDialog1(toolkit::FileRequest::Mode::Save, QStringLiteral("Save your own LEAGUE files"),
+                  QStringLiteral("Veldor Picker League files|*.lea")),
+      OpenDialog1(toolkit::FileRequest::Mode::Open, QStringLiteral("Open a League file"),
+                  QStringLiteral("Veldor Team Picker League files|*.lea"))
 {
     setObjectName(QStringLiteral("changeform"));
     setWindowTitle(QStringLiteral("Create/Change League file"));
-    resize(379, 364);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFont(toolkit::defaultFont());
+    SaveDialog1.setDefaultExt(QStringLiteral("lea"));
+    OpenDialog1.setMustExist(false);
+
+    // The menu bar sits above the client area, which keeps its own fixed size.
+    MainMenu1 = new QMenuBar(this);
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    League1 = MainMenu1->addMenu(QStringLiteral("&League"));
+    League1->setObjectName(QStringLiteral("League1"));
+    Open1 = League1->addAction(QStringLiteral("&Open"));
+    Open1->setObjectName(QStringLiteral("Open1"));
+    Save1 = League1->addAction(QStringLiteral("&Save"));
+    Save1->setObjectName(QStringLiteral("Save1"));
+    Team1 = MainMenu1->addMenu(QStringLiteral("&Team"));
+    Team1->setObjectName(QStringLiteral("Team1"));
+    Add1 = Team1->addAction(QStringLiteral("&Add"));
+    Add1->setObjectName(QStringLiteral("Add1"));
+    Deleteall1 = Team1->addAction(QStringLiteral("&Delete all"));
+    Deleteall1->setObjectName(QStringLiteral("Deleteall1"));
+
+    client_ = new QWidget(this);
+    client_->setObjectName(QStringLiteral("client"));
+    client_->setFixedSize(kClientWidth, kClientHeight);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(MainMenu1);
+    layout->addWidget(client_);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    // Bevel and labels first: controls made later lie on top of them.
+    Bevel1 = placed(new QFrame(client_), "Bevel1", 24, 40, 105, 169);
+    Bevel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Label1 = label(client_, "Label1", QStringLiteral("Current file :"), 0, 328, 56, 13);
+    Label2 = label(client_, "Label2", QString(), 64, 328, 0, 13);
+    showCurrentFile(QStringLiteral("<void>"));
+    Label3 = label(client_, "Label3", QStringLiteral("Fill in the team :"), 64, 10, 73, 13);
+    Label4 = label(client_, "Label4", QStringLiteral("and press :"), 296, 10, 52, 13);
+
+    Nieuwlist = placed(new toolkit::ListBox(teams_, client_), "Nieuwlist", 144, 40, 150, 280);
+    Nieuwlist->setSelectionMode(QAbstractItemView::SingleSelection);
+    Edit1 = placed(new QLineEdit(client_), "Edit1", 144, 8, 150, 21);
+    Add = button(client_, "Add", QStringLiteral("+"), 352, 8, 25, 25);
+    Save = button(client_, "Save", QStringLiteral("Save"), 40, 56, 75, 25);
+    Open = button(client_, "Open", QStringLiteral("Open"), 40, 84, 75, 25);
+    Empty = button(client_, "Empty", QStringLiteral("Delete All"), 40, 140, 75, 25);
+    StatusBar1 = placed(new toolkit::StatusBar({{100, toolkit::Bevel::Sunken, Qt::AlignLeft, branding::credit()},
+                                                {150, toolkit::Bevel::Sunken, Qt::AlignLeft, branding::homeAddress()},
+                                                {0, toolkit::Bevel::Raised, Qt::AlignLeft, branding::version()}},
+                                               client_),
+                        "StatusBar1", 0, 345, 379, 19);
+    BitBtn1 = placed(toolkit::PictureButton::closeButton(client_), "BitBtn1", 40, 168, 75, 25);
+
+    setTabOrder(Nieuwlist, Edit1);
+    setTabOrder(Edit1, Add);
+    setTabOrder(Add, Save);
+    setTabOrder(Save, Open);
+    setTabOrder(Open, Empty);
+    setTabOrder(Empty, BitBtn1);
+    Nieuwlist->setFocus();
+
+    toolkit::onEvent(Add, &QPushButton::clicked, this, asker_, &Tchangeform::AddClick);
+    toolkit::onEvent(Add1, &QAction::triggered, this, asker_, &Tchangeform::AddClick);
+    toolkit::onEvent(Save, &QPushButton::clicked, this, asker_, &Tchangeform::SaveClick);
+    toolkit::onEvent(Save1, &QAction::triggered, this, asker_, &Tchangeform::SaveClick);
+    toolkit::onEvent(Open, &QPushButton::clicked, this, asker_, &Tchangeform::OpenClick);
+    toolkit::onEvent(Open1, &QAction::triggered, this, asker_, &Tchangeform::OpenClick);
+    toolkit::onEvent(Empty, &QPushButton::clicked, this, asker_, &Tchangeform::EmptyClick);
+    toolkit::onEvent(Deleteall1, &QAction::triggered, this, asker_, &Tchangeform::EmptyClick);
+
+    move(200, 109);
+}
+
+Tchangeform::~Tchangeform()
+{
+    // The view follows teams_, which as a member dies before the child widgets.
+    delete Nieuwlist;
+}
+
+void Tchangeform::done(int result)
+{
+    if (isVisible() && !closing_) {
+        closing_ = true;
+        toolkit::runGuarded(asker_, [this] { FormClose(); });
+        closing_ = false;
+    }
+    // Closing is never refused, whatever was answered.
+    QDialog::done(result);
+}
+
+void Tchangeform::AddClick()
+{
+    // A refused name (too long, list full) reaches the handler guard.
+    teams_.add(toolkit::encodeText(Edit1->text()));
+}
+
+void Tchangeform::SaveClick()
+{
+    if (!SaveDialog1.execute(asker_))
+        return;
+    if (saveTo(SaveDialog1))
+        showCurrentFile(SaveDialog1.fileName());
+}
+
+void Tchangeform::OpenClick()
+{
+    if (!OpenDialog1.execute(asker_))
+        return;
+    try {
+        league::loadLeague(teams_, OpenDialog1.fileNameBytes());
+    } catch (const league::LeagueError&) {
+        // A file that cannot be read changes nothing and loses nothing.
+        return;
+    }
+    showCurrentFile(OpenDialog1.fileName());
+}
+
+void Tchangeform::EmptyClick() { teams_.clear(); }
+
+void Tchangeform::FormClose()
+{
+    const toolkit::BoxAnswer answer = toolkit::messageBox(asker_, toolkit::BoxKind::Confirmation,
+                                                          QStringLiteral("Do you want to save the current league"),
+                                                          toolkit::Yes | toolkit::No);
+    if (answer != toolkit::BoxAnswer::Yes)
+        return;
+    if (SaveDialog1.execute(asker_))
+        saveTo(SaveDialog1);
+}
+
+bool Tchangeform::saveTo(const toolkit::FileDialog& dialog)
+{
+    try {
+        league::saveLeague(teams_, dialog.fileNameBytes());
+    } catch (const league::LeagueError& error) {
+        toolkit::messageBox(asker_, toolkit::BoxKind::Error, toolkit::decodeText(error.what()), toolkit::Ok);
+        return false;
+    }
+    return true;
+}
+
+void Tchangeform::showCurrentFile(const QString& name)
+{
+    Label2->setText(name);
+    Label2->adjustSize();
 }

@@ -1,14 +1,77 @@
+// The league editor: type team names into a list of its own, open and save
+// league files. It shares nothing with the main window; a league made here
+// reaches the draw only as a file the user saves and loads there.
 #pragma once
 
+#include "league/teamlist.h"
 #include "toolkit/asker.h"
+#include "toolkit/filedialog.h"
 
 #include <QDialog>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+
+namespace toolkit {
+class ListBox;
+class PictureButton;
+class StatusBar;
+}  // namespace toolkit
 
 class Tchangeform : public QDialog {
     Q_OBJECT
 public:
     explicit Tchangeform(toolkit::Asker& asker, QWidget* parent = nullptr);
+    ~Tchangeform() override;
+
+    // Every way the window closes ends here (its Close button, the close
+    // control, Escape), so the save question comes exactly once per closing.
+    void done(int result) override;
 
 private:
+    void AddClick();
+    void SaveClick();
+    void OpenClick();
+    void EmptyClick();
+    void FormClose();
+
+    // Saves the list to the name SaveDialog1 accepted; a failure is shown in
+    // an error box, since the user asked for the save and must know it failed.
+    bool saveTo(const toolkit::FileDialog& dialog);
+    void showCurrentFile(const QString& name);
+
     toolkit::Asker& asker_;
+    league::TeamList teams_{league::ListKind::Plain};  // what Nieuwlist shows
+    bool closing_ = false;
+
+    QMenuBar* MainMenu1;
+    QMenu* League1;
+    QAction* Open1;
+    QAction* Save1;
+    QMenu* Team1;
+    QAction* Add1;
+    QAction* Deleteall1;
+
+    QWidget* client_;
+    QFrame* Bevel1;
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;
+    QLabel* Label4;
+    toolkit::ListBox* Nieuwlist;
+    QLineEdit* Edit1;
+    QPushButton* Add;
+    QPushButton* Save;
+    QPushButton* Open;
+    QPushButton* Empty;
+    toolkit::StatusBar* StatusBar1;
+    toolkit::PictureButton* BitBtn1;
+
+    toolkit::FileDialog SaveDialog1;
+    toolkit::FileDialog OpenDialog1;
 };
