@@ -45,7 +45,8 @@ public:
 
     ListKind kind() const { return kind_; }
     std::size_t count() const { return rows_.size(); }
-    // The name at a position in the list's own order; valid until the next change.
+    // The name at a position in the list's own order; valid until the next
+    // change. A position past the end throws std::out_of_range, as remove() does.
     std::string_view get(std::size_t position) const;
 
     // Throws LeagueError("Unable to insert a line") when the list cannot take
@@ -65,6 +66,9 @@ public:
     static std::size_t maxRows();
 
 private:
+    // The loader hands over the file's own buffer instead of copying names.
+    friend void loadLeague(TeamList& list, const std::string& fileName);
+
     struct Row {
         std::uint64_t key;    // first bytes of the folded name, big-endian, for quick compares
         std::uint32_t offset; // into text_
@@ -74,10 +78,18 @@ private:
     bool less(const Row& a, const Row& b) const;
     std::string_view view(const Row& r) const { return {text_.data() + r.offset, r.length}; }
     void checkRoom(std::size_t extraRows, std::size_t extraBytes) const;
+    static bool rowLess(const std::string& text, const Row& a, const Row& b);
+    // Takes `text` (a league file's bytes) as the new content when every name
+    // fits; returns 0 then, else the 1-based line of the first name that is
+    // too long, leaving list and text untouched.
+    std::size_t adoptText(std::string& text);
+    void install(std::string&& text, std::vector<Row>&& rows, std::size_t liveBytes);
+    void compact(std::size_t extraBytes);
 
     ListKind kind_;
     std::string text_;
     std::vector<Row> rows_;
+    std::size_t liveBytes_ = 0;  // bytes of text_ that rows refer to; the rest is free
     TeamListObserver* observer_ = nullptr;
 };
 

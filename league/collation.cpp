@@ -1,0 +1,250 @@
+#include "league/collation.h"
+
+#include "league/teamlist.h"
+
+namespace league {
+namespace {
+
+// Base letters of U+00C0..U+017F, two bytes per code point (a blank pads a
+// single letter). "--" marks a character that is no accented Latin letter
+// (×, ÷, þ, ĸ, ŋ and the capitals Þ, Ŋ): it keeps its own place, after z.
+constexpr char kLatinFold[] =
+    "a a a a a a aec e e e e i i i i "  // U+00C0 ÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏ
+    "d n o o o o o --o u u u u y --ss"  // U+00D0 ÐÑÒÓÔÕÖ×ØÙÚÛÜÝÞß
+    "a a a a a a aec e e e e i i i i "  // U+00E0 àáâãäåæçèéêëìíîï
+    "d n o o o o o --o u u u u y --y "  // U+00F0 ðñòóôõö÷øùúûüýþÿ
+    "a a a a a a c c c c c c c c d d "  // U+0100 ĀāĂăĄąĆćĈĉĊċČčĎď
+    "d d e e e e e e e e e e g g g g "  // U+0110 ĐđĒēĔĕĖėĘęĚěĜĝĞğ
+    "g g g g h h h h i i i i i i i i "  // U+0120 ĠġĢģĤĥĦħĨĩĪīĬĭĮį
+    "i i ijijj j k k --l l l l l l l "  // U+0130 İıĲĳĴĵĶķĸĹĺĻļĽľĿ
+    "l l l n n n n n n n ----o o o o "  // U+0140 ŀŁłŃńŅņŇňŉŊŋŌōŎŏ
+    "o o oeoer r r r r r s s s s s s "  // U+0150 ŐőŒœŔŕŖŗŘřŚśŜŝŞş
+    "s s t t t t t t u u u u u u u u "  // U+0160 ŠšŢţŤťŦŧŨũŪūŬŭŮů
+    "u u u u w w y y y z z z z z z s ";  // U+0170 ŰűŲųŴŵŶŷŸŹźŻżŽžſ
+static_assert(sizeof(kLatinFold) == 2 * (0x180 - 0xC0) + 1);
+
+// Windows-1252 bytes 0x80..0x9F; the five unassigned ones stay C1 controls,
+// as Windows itself converts them.
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+constexpr unsigned char lowerAscii(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + ('a' - 'A')) : c;
+}
+
+// Lower case for the few scripts where it is one addition away; every other
+// code point keeps its value.
+char32_t simpleLower(char32_t cp)
+{
+    if (cp == 0xDE || cp == 0x14A)  // Þ, Ŋ
+        return cp + (cp == 0xDE ? 0x20 : 1);
+    if (cp >= 0x391 && cp <= 0x3A9 && cp != 0x3A2)  // Greek capitals
+        return cp + 0x20;
+    if (cp == 0x3C2)  // final sigma
+        return 0x3C3;
+    if (cp == 0x386)
+        return 0x3AC;
+    if (cp >= 0x388 && cp <= 0x38A)
+        return cp + 0x25;
+    if (cp == 0x38C)
+        return 0x3CC;
+    if (cp == 0x38E || cp == 0x38F)
+        return cp + 0x3F;
+    if (cp >= 0x400 && cp <= 0x40F)  // Cyrillic Ѐ..Џ
+        return cp + 0x50;
+    if (cp >= 0x410 && cp <= 0x42F)  // Cyrillic А..Я
+        return cp + 0x20;
+    return cp;
+}
+
+bool isValidUtf8(std::string_view s)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    const auto* end = p + s.size();
+    while (p < end) {
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        int extra;
+        unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
+        if (c >= 0xC2 && c <= 0xDF) {
+            extra = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            extra = 2;
+            if (c == 0xE0)
+                lo = 0xA0;  // no overlong forms
+            if (c == 0xED)
+                hi = 0x9F;  // no surrogates
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            extra = 3;
+            if (c == 0xF0)
+                lo = 0x90;
+            if (c == 0xF4)
+                hi = 0x8F;  // nothing above U+10FFFF
+        } else {
+            return false;
+        }
+        if (end - p <= extra || p[1] < lo || p[1] > hi)
+            return false;
+        for (int i = 2; i <= extra; ++i)
+            if ((p[i] & 0xC0) != 0x80)
+                return false;
+        p += extra + 1;
+    }
+    return true;
+}
+
+// Yields the folded bytes of one name, one at a time, -1 at the end. ASCII
+// takes the short path; the encoding is only decided at the first byte
+// above 0x7F, because up to there both readings agree.
+class FoldedBytes {
+public:
+    explicit FoldedBytes(std::string_view name) : s_(name) {}
+
+    int next()
+    {
+        if (pendingPos_ < pendingLen_)
+            return pending_[pendingPos_++];
+        if (pos_ >= s_.size())
+            return -1;
+        const auto c = static_cast<unsigned char>(s_[pos_]);
+        if (c < 0x80) {
+            ++pos_;
+            return lowerAscii(c);
+        }
+        return nextWide();
+    }
+
+private:
+    enum class Encoding { Unknown, Utf8, Cp1252 };
+
+    int nextWide()
+    {
+        if (encoding_ == Encoding::Unknown)
+            encoding_ = isValidUtf8(s_) ? Encoding::Utf8 : Encoding::Cp1252;
+        const char32_t cp = encoding_ == Encoding::Utf8 ? decodeUtf8() : decodeCp1252();
+        pendingLen_ = 0;
+        pendingPos_ = 0;
+        if (cp >= 0xC0 && cp < 0x180) {
+            const char* fold = kLatinFold + 2 * (cp - 0xC0);
+            if (fold[0] != '-') {
+                pending_[pendingLen_++] = static_cast<unsigned char>(fold[0]);
+                if (fold[1] != ' ')
+                    pending_[pendingLen_++] = static_cast<unsigned char>(fold[1]);
+                return pending_[pendingPos_++];
+            }
+        }
+        if (cp == 0x1E9E) {  // capital sharp s
+            pending_[pendingLen_++] = 's';
+            pending_[pendingLen_++] = 's';
+            return pending_[pendingPos_++];
+        }
+        encodeUtf8(simpleLower(cp));
+        return pending_[pendingPos_++];
+    }
+
+    char32_t decodeUtf8()
+    {
+        const auto* p = reinterpret_cast<const unsigned char*>(s_.data()) + pos_;
+        const unsigned char c = p[0];
+        if (c < 0xE0) {
+            pos_ += 2;
+            return (char32_t{c & 0x1Fu} << 6) | (p[1] & 0x3Fu);
+        }
+        if (c < 0xF0) {
+            pos_ += 3;
+            return (char32_t{c & 0x0Fu} << 12) | (char32_t{p[1] & 0x3Fu} << 6) | (p[2] & 0x3Fu);
+        }
+        pos_ += 4;
+        return (char32_t{c & 0x07u} << 18) | (char32_t{p[1] & 0x3Fu} << 12) |
+               (char32_t{p[2] & 0x3Fu} << 6) | (p[3] & 0x3Fu);
+    }
+
+    char32_t decodeCp1252()
+    {
+        const auto c = static_cast<unsigned char>(s_[pos_++]);
+        return c < 0xA0 ? char32_t{kCp1252High[c - 0x80]} : char32_t{c};
+    }
+
+    // UTF-8 keeps code point order in byte order, so unfolded characters
+    // compare by value.
+    void encodeUtf8(char32_t cp)
+    {
+        auto put = [this](char32_t b) { pending_[pendingLen_++] = static_cast<unsigned char>(b); };
+        if (cp < 0x80) {
+            put(cp);
+        } else if (cp < 0x800) {
+            put(0xC0 | (cp >> 6));
+            put(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            put(0xE0 | (cp >> 12));
+            put(0x80 | ((cp >> 6) & 0x3F));
+            put(0x80 | (cp & 0x3F));
+        } else {
+            put(0xF0 | (cp >> 18));
+            put(0x80 | ((cp >> 12) & 0x3F));
+            put(0x80 | ((cp >> 6) & 0x3F));
+            put(0x80 | (cp & 0x3F));
+        }
+    }
+
+    std::string_view s_;
+    std::size_t pos_ = 0;
+    Encoding encoding_ = Encoding::Unknown;
+    unsigned char pending_[4] = {};
+    unsigned char pendingLen_ = 0;
+    unsigned char pendingPos_ = 0;
+};
+
+}  // namespace
+
+namespace detail {
+
+std::uint64_t sortKey(std::string_view name)
+{
+    FoldedBytes folded(name);
+    std::uint64_t key = 0;
+    int i = 0;
+    for (; i < 8; ++i) {
+        const int b = folded.next();
+        if (b < 0)
+            break;
+        key = (key << 8) | static_cast<unsigned>(b);
+    }
+    // Pad with zero bytes: a name that ends early is a prefix of the others
+    // and sorts first, as in the full compare.
+    return i == 0 ? 0 : key << (8 * (8 - i));
+}
+
+int compareFolded(std::string_view a, std::string_view b)
+{
+    FoldedBytes fa(a);
+    FoldedBytes fb(b);
+    for (;;) {
+        const int x = fa.next();
+        const int y = fb.next();
+        if (x != y)
+            return x < y ? -1 : 1;
+        if (x < 0)
+            return 0;
+    }
+}
+
+}  // namespace detail
+
+int compareNames(std::string_view a, std::string_view b)
+{
+    if (const int folded = detail::compareFolded(a, b); folded != 0)
+        return folded;
+    const int bytes = a.compare(b);
+    return bytes < 0 ? -1 : (bytes > 0 ? 1 : 0);
+}
+
+}  // namespace league

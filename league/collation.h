@@ -1,0 +1,25 @@
+// The order of sorted team lists, shared by compareNames and the row keys.
+//
+// A name is read as UTF-8 when the whole of it is valid UTF-8, else as
+// Windows-1252 (league files made on Windows). Each character is folded to
+// lower case and accented Latin letters to their base letters (é -> e,
+// ß -> ss, æ -> ae); the folded characters, written as UTF-8, form the
+// "folded bytes" that decide the order. Byte order of the raw names breaks
+// ties, so the order is total.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace league::detail {
+
+// The first eight folded bytes, big-endian, zero-padded: comparing two keys
+// as integers compares those prefixes. Unequal keys order two names the way
+// compareNames does; equal keys say nothing.
+std::uint64_t sortKey(std::string_view name);
+
+// Compares the folded bytes only (no tie-break); 0 when equal but for case
+// and accents.
+int compareFolded(std::string_view a, std::string_view b);
+
+}  // namespace league::detail

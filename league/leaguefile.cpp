@@ -1,0 +1,61 @@
+#include "league/leaguefile.h"
+
+#include "league/linesplit.h"
+#include "league/platform.h"
+
+#include <new>
+
+namespace league {
+
+std::vector<std::string_view> splitLeague(std::string_view bytes)
+{
+    const std::string_view text = detail::leagueText(bytes);
+    std::vector<std::string_view> names;
+    names.reserve(detail::countNames(text));
+    detail::forEachName(text, [&](std::size_t offset, std::size_t length) {
+        names.push_back(text.substr(offset, length));
+        return true;
+    });
+    return names;
+}
+
+std::string formatLeague(const TeamList& list)
+{
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < list.count(); ++i)
+        total += list.get(i).size() + 2;
+    std::string out;
+    out.reserve(total);
+    for (std::size_t i = 0; i < list.count(); ++i) {
+        out.append(list.get(i));
+        out.append("\r\n");
+    }
+    return out;
+}
+
+void loadLeague(TeamList& list, const std::string& fileName)
+{
+    std::string bytes;
+    try {
+        bytes = platform::readWholeFile(fileName);
+    } catch (const std::bad_alloc&) {
+        throw LeagueError("Unable to insert a line");
+    }
+    if (const std::size_t line = list.adoptText(bytes); line != 0)
+        throw LeagueError("Line " + std::to_string(line) + " of " + fileName + " is longer than " +
+                          std::to_string(kMaxNameBytes) + " bytes");
+}
+
+void saveLeague(const TeamList& list, const std::string& fileName)
+{
+    std::string bytes;
+    try {
+        bytes = formatLeague(list);
+    } catch (const std::bad_alloc&) {
+        // Nothing was written; the old file stays as it was.
+        throw LeagueError("Stream write error");
+    }
+    platform::replaceFile(fileName, bytes);
+}
+
+}  // namespace league

@@ -1,0 +1,56 @@
+// Cutting league text into names, shared by splitLeague and the loader.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+#include <string_view>
+
+namespace league::detail {
+
+// The league text ends at the first NUL, if any.
+inline std::string_view leagueText(std::string_view bytes)
+{
+    const void* nul = std::memchr(bytes.data(), '\0', bytes.size());
+    return nul ? bytes.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - bytes.data()))
+               : bytes;
+}
+
+// Calls f(offset, length) for every name of `text` (already cut at NUL), in
+// order, until f returns false. CR LF is one break, any other CR or LF is one
+// break by itself; a text ending with a break has no empty name after it.
+template <class F>
+void forEachName(std::string_view text, F&& f)
+{
+    const char* s = text.data();
+    const std::size_t n = text.size();
+    std::size_t start = 0;
+    std::size_t i = 0;
+    while (i < n) {
+        const char c = s[i];
+        if (c != '\r' && c != '\n') {
+            ++i;
+            continue;
+        }
+        if (!f(start, i - start))
+            return;
+        ++i;
+        if (c == '\r' && i < n && s[i] == '\n')
+            ++i;
+        start = i;
+    }
+    if (start < n)
+        f(start, n - start);
+}
+
+// The number of names forEachName yields, for reserving room up front.
+inline std::size_t countNames(std::string_view text)
+{
+    std::size_t count = 0;
+    forEachName(text, [&count](std::size_t, std::size_t) {
+        ++count;
+        return true;
+    });
+    return count;
+}
+
+}  // namespace league::detail
