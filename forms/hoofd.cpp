@@ -1,11 +1,295 @@
 #include "forms/hoofd.h"
 
+#include "forms/branding.h"
+#include "forms/change.h"
+#include "forms/helppas.h"
+#include "forms/info.h"
+#include "league/leaguefile.h"
+#include "toolkit/fonts.h"
+#include "toolkit/guard.h"
+#include "toolkit/listbox.h"
+#include "toolkit/picturebutton.h"
+#include "toolkit/statusbar.h"
+#include "toolkit/textcodec.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QLabel>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <qdrawutil.h>
+
+#include <string_view>
+#include <vector>
+
+namespace {
+
+const std::string kDefaultLeague = "belgium first division.lea";
+
+constexpr int kClientWidth = 778;
+constexpr int kClientHeight = 525;
+// Every label of this window is one line of the default font high.
+constexpr int kLabelHeight = 13;
+constexpr int kResultsLeft = 36;
+constexpr int kNumbersLeft = 12;
+constexpr std::array<int, TMain::kPlayerRows> kRowTops{140, 159, 178, 197, 217, 236, 255, 274,
+                                                        293, 312, 331, 350, 370, 389, 408, 427};
+
+// A panel with a raised outer and a raised inner bevel around its caption.
+class BevelPanel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QLabel::paintEvent(event);
+        QPainter painter(this);
+        qDrawShadePanel(&painter, rect(), palette(), false, 1);
+        qDrawShadePanel(&painter, rect().adjusted(1, 1, -1, -1), palette(), false, 1);
+    }
+};
+
+// Labels never guess rich text: a team called "<b>Club</b>" shows those
+// characters, and without a buddy an "&" is drawn as it is.
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+void sizeToText(QLabel* label)
+{
+    label->resize(label->fontMetrics().horizontalAdvance(label->text()), kLabelHeight);
+}
+
+void setTextSized(QLabel* label, const QString& text)
+{
+    label->setText(text);
+    sizeToText(label);
+}
+
+QFrame* makeBevel(QWidget* parent, const QString& name, QFrame::Shadow shadow, const QRect& geometry)
+{
+    auto* bevel = new QFrame(parent);
+    bevel->setObjectName(name);
+    bevel->setFrameStyle(QFrame::Panel | shadow);
+    bevel->setLineWidth(1);
+    bevel->setGeometry(geometry);
+    return bevel;
+}
+
+toolkit::PictureButton* makePictureButton(QWidget* parent, const QString& name, const QString& caption,
+                                          const QString& picture, const QRect& geometry)
+{
+    auto* button = new toolkit::PictureButton(caption, parent);
+    button->setObjectName(name);
+    button->setGlyph(QImage(QStringLiteral(":/forms/%1.png").arg(picture)));
+    button->setGeometry(geometry);
+    return button;
+}
+
+}  // namespace
+
+const std::array<QLabel* TMain::*, TMain::kPlayerRows> TMain::keuzeMembers_{
+    &TMain::Keuze1,  &TMain::Keuze2,  &TMain::Keuze3,  &TMain::Keuze4,  &TMain::Keuze5,  &TMain::Keuze6,
+    &TMain::Keuze7,  &TMain::Keuze8,  &TMain::Keuze9,  &TMain::Keuze10, &TMain::Keuze11, &TMain::Keuze12,
+    &TMain::Keuze13, &TMain::Keuze14, &TMain::Keuze15, &TMain::Keuze16,
+};
+
+const std::array<QLabel* TMain::*, TMain::kPlayerRows> TMain::numberMembers_{
+    &TMain::Label3,  &TMain::Label4,  &TMain::Label5,  &TMain::Label6,  &TMain::Label7,  &TMain::Label8,
+    &TMain::Label9,  &TMain::Label10, &TMain::Label11, &TMain::Label12, &TMain::Label13, &TMain::Label14,
+    &TMain::Label15, &TMain::Label16, &TMain::Label17, &TMain::Label18,
+};
+
 TMain::TMain(toolkit::Asker& asker, const draw::Clock& clock, QWidget* parent)
-    : QMainWindow(parent), asker_(asker), clock_(clock)
+    : QMainWindow(parent),
+      asker_(asker),
+      clock_(clock),
+      OpenDialog1(toolkit::FileRequest::Mode::Open, QStringLiteral("Open a League file"),
+                  QStringLiteral("Veldor Picker League files|*.lea"))
 {
     setObjectName(QStringLiteral("Main"));
     setWindowTitle(QStringLiteral("Veldor Team  Picker v2.0"));
-    setFixedSize(778, 525);
+    setFont(toolkit::defaultFont());
+    OpenDialog1.setMustExist(true);
+
+    createMenu();
+    createControls();
+
+    // The client area is fixed; the menu bar sits above it, outside.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    move(-2, 25);
+
+    toolkit::runGuarded(asker_, [this] { FormCreate(); });
+}
+
+TMain::~TMain()
+{
+    // The list boxes observe availableTeams_ and selectedTeams_; they must go
+    // before those members do, not later with the rest of the children.
+    delete AvailableList;
+    delete SelectedList;
+}
+
+void TMain::createMenu()
+{
+    MainMenu1 = menuBar();
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+
+    auto addMenu = [this](const QString& name, const QString& text) {
+        QMenu* menu = MainMenu1->addMenu(text);
+        menu->setObjectName(name);
+        menu->menuAction()->setObjectName(name);
+        return menu;
+    };
+    auto addItem = [this](QMenu* menu, const QString& name, const QString& text, void (TMain::*handler)()) {
+        QAction* action = menu->addAction(text);
+        action->setObjectName(name);
+        toolkit::onEvent(action, &QAction::triggered, this, asker_, handler);
+        return action;
+    };
+
+    File1 = addMenu(QStringLiteral("File1"), QStringLiteral("League"));
+    Open1 = addItem(File1, QStringLiteral("Open1"), QStringLiteral("Load"), &TMain::Open1Click);
+    ChangeCreate1 = addItem(File1, QStringLiteral("ChangeCreate1"), QStringLiteral("Change/Create"),
+                            &TMain::ChangeCreate1Click);
+    Info1 = addMenu(QStringLiteral("Info1"), QStringLiteral("Info"));
+    Help1 = addItem(Info1, QStringLiteral("Help1"), QStringLiteral("Help"), &TMain::HelpbutClick);
+    ComingSoon1 = addItem(Info1, QStringLiteral("ComingSoon1"), QStringLiteral("Coming Soon"), &TMain::InfobutClick);
+    About1 = addItem(Info1, QStringLiteral("About1"), QStringLiteral("About ..."), &TMain::About1Click);
+}
+
+// Created in the order of the layout: labels and bevels first, then the
+// controls with a window of their own, so those lie on top.
+void TMain::createControls()
+{
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("ClientArea"));
+    client->setFixedSize(kClientWidth, kClientHeight);
+    setCentralWidget(client);
+
+    Label1 = makeLabel(client, QStringLiteral("Label1"), QStringLiteral("Selected Teams"));
+    Label1->setGeometry(384, 144, 77, kLabelHeight);
+    Label2 = makeLabel(client, QStringLiteral("Label2"), QStringLiteral("Available Teams"));
+    Label2->setGeometry(592, 144, 78, kLabelHeight);
+
+    for (int k = 1; k <= kPlayerRows; ++k) {
+        QLabel*& label = this->*keuzeMembers_[k - 1];
+        label = makeLabel(client, QStringLiteral("Keuze%1").arg(k), QStringLiteral(" "));
+        label->move(kResultsLeft, kRowTops[k - 1]);
+        sizeToText(label);
+    }
+
+    SeAantal = makeLabel(client, QStringLiteral("SeAantal"), QStringLiteral("10"));
+    SeAantal->setGeometry(368, 144, 12, kLabelHeight);
+    AvAantal = makeLabel(client, QStringLiteral("AvAantal"), QStringLiteral("10"));
+    AvAantal->setGeometry(576, 144, 12, kLabelHeight);
+
+    for (int k = 1; k <= kPlayerRows; ++k) {
+        QLabel*& label = this->*numberMembers_[k - 1];
+        label = makeLabel(client, QStringLiteral("Label%1").arg(k + 2), QStringLiteral("%1:").arg(k));
+        label->move(kNumbersLeft, kRowTops[k - 1]);
+        sizeToText(label);
+    }
+
+    Bevel1 = makeBevel(client, QStringLiteral("Bevel1"), QFrame::Sunken, QRect(8, 136, 241, 313));
+    Bevel2 = makeBevel(client, QStringLiteral("Bevel2"), QFrame::Raised, QRect(304, 136, 449, 313));
+
+    Label19 = makeLabel(client, QStringLiteral("Label19"), QStringLiteral("Players selected"));
+    Label19->setGeometry(312, 56, 77, kLabelHeight);
+    Label20 = makeLabel(client, QStringLiteral("Label20"), QStringLiteral("1"));
+    Label20->setGeometry(296, 56, 6, kLabelHeight);
+
+    Playersbar = new QSlider(Qt::Horizontal, client);
+    Playersbar->setObjectName(QStringLiteral("Playersbar"));
+    Playersbar->setGeometry(23, 72, 680, 33);
+    Playersbar->setRange(1, draw::kMaxPlayers);
+    Playersbar->setValue(1);
+    Playersbar->setTickPosition(QSlider::TicksBelow);
+    Playersbar->setTickInterval(1);
+    Playersbar->setSingleStep(1);
+    Playersbar->setPageStep(2);
+
+    Panel1 = new BevelPanel(QStringLiteral("Veldor Teampicker"), client);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setTextFormat(Qt::PlainText);
+    Panel1->setGeometry(31, 0, 680, 49);
+    Panel1->setAlignment(Qt::AlignCenter);
+    QFont title = toolkit::namedFont(QStringLiteral("Arial Black"), 35,
+                                     {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    // Where Arial Black is missing, the heaviest cut of the substitute.
+    title.setWeight(QFont::Black);
+    Panel1->setFont(title);
+    QPalette panelColours = Panel1->palette();
+    panelColours.setColor(QPalette::Window, QColor(0, 106, 0));
+    panelColours.setColor(QPalette::WindowText, Qt::yellow);
+    panelColours.setColor(QPalette::Light, Qt::white);
+    panelColours.setColor(QPalette::Dark, QColor(128, 128, 128));
+    Panel1->setPalette(panelColours);
+    Panel1->setAutoFillBackground(true);
+
+    StatusBar1 = new toolkit::StatusBar(
+        {
+            {100, toolkit::Bevel::Sunken, Qt::AlignLeft, branding::credit()},
+            {150, toolkit::Bevel::Raised, Qt::AlignLeft, branding::homeAddress()},
+            {0, toolkit::Bevel::Sunken, Qt::AlignHCenter,
+             QStringLiteral("Are u looking for an url of a soccerteam ? --> ") + branding::clubsAddress()},
+        },
+        client);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setGeometry(0, 506, kClientWidth, 19);
+
+    SelectedList = new toolkit::ListBox(selectedTeams_, client);
+    SelectedList->setObjectName(QStringLiteral("SelectedList"));
+    SelectedList->setGeometry(344, 163, 150, 280);
+    SelectedList->setSelectionMode(QAbstractItemView::SingleSelection);
+
+    AvailableList = new toolkit::ListBox(availableTeams_, client);
+    AvailableList->setObjectName(QStringLiteral("AvailableList"));
+    AvailableList->setGeometry(568, 163, 150, 280);
+    AvailableList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    AvailableList->setToolTip(QStringLiteral("use CTRL and SHIFT to multiselect"));
+
+    Select = new QPushButton(QStringLiteral("<--"), client);
+    Select->setObjectName(QStringLiteral("Select"));
+    Select->setGeometry(512, 224, 33, 33);
+    Select->setAutoDefault(false);
+
+    Helpbut = makePictureButton(client, QStringLiteral("Helpbut"), QStringLiteral("Help"), QStringLiteral("help"),
+                                QRect(72, 464, 97, 33));
+    Infobut = makePictureButton(client, QStringLiteral("Infobut"), QStringLiteral("Info"), QStringLiteral("info"),
+                                QRect(186, 464, 97, 33));
+    Pick = makePictureButton(client, QStringLiteral("Pick"), QStringLiteral("Pick"), QStringLiteral("pick"),
+                             QRect(300, 464, 97, 33));
+    LoadBut = makePictureButton(client, QStringLiteral("LoadBut"), QStringLiteral("Load League"),
+                                QStringLiteral("load"), QRect(414, 464, 97, 33));
+    BitBtn2 = toolkit::PictureButton::closeButton(client);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    BitBtn2->setGeometry(528, 464, 97, 33);
+
+    QWidget* focusOrder[] = {SelectedList, AvailableList, Playersbar, Select, Helpbut,
+                             Infobut,      Pick,          LoadBut,    BitBtn2};
+    for (std::size_t i = 1; i < std::size(focusOrder); ++i)
+        setTabOrder(focusOrder[i - 1], focusOrder[i]);
+    SelectedList->setFocus();
+
+    // Any change of the position reaches PlayersbarChange; PickClick, the one
+    // place that moves the bar itself, blocks the signal and writes Label20.
+    toolkit::onEvent(Playersbar, &QSlider::valueChanged, this, asker_, &TMain::PlayersbarChange);
+    toolkit::onEvent(Select, &QPushButton::clicked, this, asker_, &TMain::SelectClick);
+    toolkit::onEvent(Helpbut, &QPushButton::clicked, this, asker_, &TMain::HelpbutClick);
+    toolkit::onEvent(Infobut, &QPushButton::clicked, this, asker_, &TMain::InfobutClick);
+    toolkit::onEvent(Pick, &QPushButton::clicked, this, asker_, &TMain::PickClick);
+    toolkit::onEvent(LoadBut, &QPushButton::clicked, this, asker_, &TMain::Open1Click);
 }
 
 void TMain::attach(THelp* help, TInfoform* info, Tchangeform* change)
@@ -13,4 +297,104 @@ void TMain::attach(THelp* help, TInfoform* info, Tchangeform* change)
     help_ = help;
     info_ = info;
     change_ = change;
+}
+
+QLabel* TMain::keuze(int k) const { return this->*keuzeMembers_.at(static_cast<std::size_t>(k - 1)); }
+
+QLabel* TMain::playerNumber(int k) const { return this->*numberMembers_.at(static_cast<std::size_t>(k - 1)); }
+
+// Throws on failure; the lists keep what the loads before the failure did.
+void TMain::loadBoth(const std::string& fileName)
+{
+    league::loadLeague(availableTeams_, fileName);
+    league::loadLeague(selectedTeams_, fileName);
+}
+
+void TMain::showCounts()
+{
+    setTextSized(SeAantal, QString::number(selectedTeams_.count()));
+    setTextSized(AvAantal, QString::number(availableTeams_.count()));
+}
+
+void TMain::FormCreate()
+{
+    bool loaded = true;
+    try {
+        loadBoth(kDefaultLeague);
+    } catch (const league::LeagueError&) {
+        loaded = false;
+    }
+    // A failure of the chosen file is not ours to handle: it goes to the
+    // unhandled-error box and leaves the counts as they were.
+    if (!loaded && OpenDialog1.execute(asker_))
+        loadBoth(OpenDialog1.fileNameBytes());
+    showCounts();
+}
+
+void TMain::Open1Click()
+{
+    if (!OpenDialog1.execute(asker_))
+        return;
+    try {
+        loadBoth(OpenDialog1.fileNameBytes());
+        showCounts();
+    } catch (const league::LeagueError&) {
+        // A file that cannot be loaded is simply not loaded.
+    }
+}
+
+void TMain::SelectClick()
+{
+    // Cleared first: if the list refuses the new names, it stays empty and
+    // the count and Pick keep their old state.
+    selectedTeams_.clear();
+    // Views into availableTeams_, which does not change while they live. One
+    // assign sorts them all at once; adding a million names one by one would not.
+    std::vector<std::string_view> names;
+    const std::vector<std::size_t> rows = AvailableList->selectedRows();
+    names.reserve(rows.size());
+    for (std::size_t row : rows)
+        names.push_back(availableTeams_.get(row));
+    selectedTeams_.assign(names);
+    setTextSized(SeAantal, QString::number(selectedTeams_.count()));
+    Pick->setEnabled(selectedTeams_.count() >= 1);
+}
+
+void TMain::PlayersbarChange() { setTextSized(Label20, QString::number(Playersbar->value())); }
+
+void TMain::PickClick()
+{
+    const int requested = Playersbar->value();
+    const draw::DrawResult result = draw_.run(selectedTeams_, requested, clock_);
+    if (result.players < requested) {
+        const QSignalBlocker quiet(Playersbar);
+        Playersbar->setValue(result.players);
+        setTextSized(Label20, QString::number(Playersbar->value()));
+    }
+    for (int k = 1; k <= kPlayerRows; ++k)
+        setTextSized(keuze(k), toolkit::decodeText(result.texts[static_cast<std::size_t>(k - 1)]));
+}
+
+void TMain::HelpbutClick()
+{
+    if (help_)
+        help_->exec();
+}
+
+void TMain::InfobutClick()
+{
+    if (info_)
+        info_->exec();
+}
+
+void TMain::ChangeCreate1Click()
+{
+    if (change_)
+        change_->exec();
+}
+
+void TMain::About1Click()
+{
+    toolkit::messageBox(asker_, toolkit::BoxKind::Information,
+                        QStringLiteral("Veldor Teampicker v2.12    ") + branding::credit(), toolkit::Ok);
 }

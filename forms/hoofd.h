@@ -1,24 +1,143 @@
+// The main window. TMain owns the league twice as core lists (league::TeamList):
+// availableTeams_ as loaded from a league file, selectedTeams_ as chosen for the
+// draw; two toolkit::ListBox views show them without copying. Pick hands
+// selectedTeams_ to draw::TeamDraw and shows its texts in Keuze1 ... Keuze16.
+// Every question goes through the injected toolkit::Asker, every handler through
+// the toolkit's guard.
 #pragma once
 
 #include "draw/clock.h"
+#include "draw/teamdraw.h"
+#include "league/teamlist.h"
 #include "toolkit/asker.h"
+#include "toolkit/filedialog.h"
 
 #include <QMainWindow>
 
+#include <array>
+#include <string>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QSlider;
 class THelp;
 class TInfoform;
 class Tchangeform;
 
+namespace toolkit {
+class ListBox;
+class PictureButton;
+class StatusBar;
+}  // namespace toolkit
+
 class TMain : public QMainWindow {
     Q_OBJECT
 public:
+    static constexpr int kPlayerRows = draw::kMaxPlayers;
+
     TMain(toolkit::Asker& asker, const draw::Clock& clock, QWidget* parent = nullptr);
+    ~TMain() override;
     void attach(THelp* help, TInfoform* info, Tchangeform* change);
 
+    // Handlers.
+    void FormCreate();
+    void Open1Click();
+    void SelectClick();
+    void PlayersbarChange();
+    void PickClick();
+    void HelpbutClick();
+    void InfobutClick();
+    void ChangeCreate1Click();
+    void About1Click();
+
+    // The result label of player k, 1 ... 16, and its number label.
+    QLabel* keuze(int k) const;
+    QLabel* playerNumber(int k) const;
+
 private:
+    void createControls();
+    void createMenu();
+    void loadBoth(const std::string& fileName);
+    void showCounts();
+
     toolkit::Asker& asker_;
     const draw::Clock& clock_;
     THelp* help_ = nullptr;
     TInfoform* info_ = nullptr;
     Tchangeform* change_ = nullptr;
+
+    // Declared before the list boxes that observe them.
+    league::TeamList availableTeams_{league::ListKind::Sorted};
+    league::TeamList selectedTeams_{league::ListKind::Sorted};
+    draw::TeamDraw draw_;
+
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Keuze1 = nullptr;
+    QLabel* Keuze2 = nullptr;
+    QLabel* Keuze3 = nullptr;
+    QLabel* Keuze4 = nullptr;
+    QLabel* Keuze5 = nullptr;
+    QLabel* Keuze6 = nullptr;
+    QLabel* Keuze7 = nullptr;
+    QLabel* Keuze8 = nullptr;
+    QLabel* Keuze9 = nullptr;
+    QLabel* Keuze10 = nullptr;
+    QLabel* Keuze11 = nullptr;
+    QLabel* Keuze12 = nullptr;
+    QLabel* Keuze13 = nullptr;
+    QLabel* Keuze14 = nullptr;
+    QLabel* Keuze15 = nullptr;
+    QLabel* Keuze16 = nullptr;
+    QLabel* SeAantal = nullptr;
+    QLabel* AvAantal = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* Label6 = nullptr;
+    QLabel* Label7 = nullptr;
+    QLabel* Label8 = nullptr;
+    QLabel* Label9 = nullptr;
+    QLabel* Label10 = nullptr;
+    QLabel* Label11 = nullptr;
+    QLabel* Label12 = nullptr;
+    QLabel* Label13 = nullptr;
+    QLabel* Label14 = nullptr;
+    QLabel* Label15 = nullptr;
+    QLabel* Label16 = nullptr;
+    QLabel* Label17 = nullptr;
+    QLabel* Label18 = nullptr;
+    QFrame* Bevel1 = nullptr;
+    QFrame* Bevel2 = nullptr;
+    QLabel* Label19 = nullptr;
+    QLabel* Label20 = nullptr;
+    QSlider* Playersbar = nullptr;
+    QLabel* Panel1 = nullptr;
+    toolkit::StatusBar* StatusBar1 = nullptr;
+    toolkit::ListBox* SelectedList = nullptr;
+    toolkit::ListBox* AvailableList = nullptr;
+    QPushButton* Select = nullptr;
+    toolkit::PictureButton* Helpbut = nullptr;
+    toolkit::PictureButton* Infobut = nullptr;
+    toolkit::PictureButton* Pick = nullptr;
+    toolkit::PictureButton* LoadBut = nullptr;
+    toolkit::PictureButton* BitBtn2 = nullptr;
+    toolkit::FileDialog OpenDialog1;
+
+    QMenuBar* MainMenu1 = nullptr;
+    QMenu* File1 = nullptr;
+    QAction* Open1 = nullptr;
+    QAction* ChangeCreate1 = nullptr;
+    QMenu* Info1 = nullptr;
+    QAction* Help1 = nullptr;
+    QAction* ComingSoon1 = nullptr;
+    QAction* About1 = nullptr;
+
+    // The sixteen rows, so the handlers loop instead of repeating themselves.
+    static const std::array<QLabel* TMain::*, kPlayerRows> keuzeMembers_;
+    static const std::array<QLabel* TMain::*, kPlayerRows> numberMembers_;
 };
