@@ -1,0 +1,53 @@
+# Install rules, desktop integration and the Debian package (cpack -G DEB).
+#
+# Installed tree:
+#   bin/teampicker                    the program; reads its two files from the folder it starts in
+#   bin/veldor-team-picker            the launcher the menu entry runs: sets up the user's folder, starts the program there
+#   share/veldor-team-picker/         the shipped default league and readme.txt, copied by the launcher
+#   share/applications, share/metainfo, share/icons/hicolor   desktop integration
+include(GNUInstallDirs)
+
+set(TEAMPICKER_APP_ID org.example.VeldorTeamPicker)
+set(TEAMPICKER_DATADIR ${CMAKE_INSTALL_DATADIR}/veldor-team-picker)
+
+install(TARGETS teampicker RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES "${PROJECT_SOURCE_DIR}/data/belgium first division.lea" ${PROJECT_SOURCE_DIR}/data/readme.txt
+        DESTINATION ${TEAMPICKER_DATADIR})
+
+# The launcher finds the program and the shipped files relative to itself, so
+# the tree works wherever it is unpacked (DESTDIR, dpkg -x, another prefix).
+get_target_property(LAUNCHER_PROGRAM teampicker OUTPUT_NAME)
+file(RELATIVE_PATH LAUNCHER_DATA ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/veldor-team-picker)
+configure_file(${PROJECT_SOURCE_DIR}/resources/veldor-team-picker.in ${PROJECT_BINARY_DIR}/veldor-team-picker @ONLY
+               FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+install(PROGRAMS ${PROJECT_BINARY_DIR}/veldor-team-picker DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/resources/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+install(FILES ${PROJECT_SOURCE_DIR}/resources/${TEAMPICKER_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/resources/${TEAMPICKER_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# Debian package. dpkg-shlibdeps (dpkg-dev) computes the libraries; the xcb
+# platform plugin is loaded at run time, so no library link names it.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME veldor-team-picker)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "The Veldor Team Picker developers")
+set(CPACK_PACKAGE_CONTACT "Veldor Team Picker maintainers <maintainers@example.org>")
+set(CPACK_PACKAGE_HOMEPAGE_URL https://example.org/veldor-team-picker)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "shares out the clubs of a league among players at random")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Friends who play a football-management game together each manage one club.\n"
+    "Before a new game this program shares the clubs out at random, so that no\n"
+    "club goes to two players. It loads a league (a plain text file of club\n"
+    "names), lets you choose the clubs that may be drawn and the number of\n"
+    "players (one to sixteen), and has an editor for league files.")
+string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
+include(CPack)
