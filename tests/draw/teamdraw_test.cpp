@@ -134,8 +134,9 @@ TEST_P(PlayersCount, UsesAtMostOnePlayerPerTeamAndGivesEachADifferentTeam)
                 EXPECT_EQ(r.texts[k], " ") << "row " << k + 1;
             }
         }
-        if (c.teams > 0)
+        if (c.teams > 0) {
             EXPECT_EQ(drawn.size(), static_cast<std::size_t>(c.used)) << "a team went to two players";
+        }
     }
 }
 

@@ -172,7 +172,7 @@ private slots:
         QTest::newRow("utf-8") << QByteArray("Standard Li\xc3\xa8ge") << QString::fromUtf8("Standard Liège");
         QTest::newRow("windows-1252") << QByteArray("Standard Li\xe8ge") << QString::fromUtf8("Standard Liège");
         QTest::newRow("1252 high range") << QByteArray("\x80 \x8a\x9e") << QString::fromUtf8("€ Šž");
-        QTest::newRow("bom kept") << QByteArray("\xef\xbb\xbf" "Genk") << QString::fromUtf8("\xef\xbb\xbf" "Genk");
+        QTest::newRow("bom kept") << QByteArray("\xef\xbb\xbf" "Genk") << (QString(QChar(0xFEFF)) + "Genk");
         QTest::newRow("markup is text") << QByteArray("<b>Club</b>") << QString("<b>Club</b>");
     }
     void decoding()
