@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kClientWidth = 379;
@@ -31,10 +33,19 @@ W* placed(W* widget, const char* name, int left, int top, int width, int height)
     return widget;
 }
 
+// Labels size themselves to their text, never narrower than laid out: the
+// substitute for the original font runs a few pixels wider.
+void fitText(QLabel* label, int minWidth)
+{
+    label->resize(std::max(minWidth, label->sizeHint().width()), label->height());
+}
+
 QLabel* label(QWidget* parent, const char* name, const QString& text, int left, int top, int width, int height)
 {
     auto* l = placed(new QLabel(text, parent), name, left, top, width, height);
     l->setTextFormat(Qt::PlainText);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    fitText(l, width);
     return l;
 }
 
@@ -142,11 +153,9 @@ Tchangeform::~Tchangeform()
 
 void Tchangeform::done(int result)
 {
-    if (isVisible() && !closing_) {
-        closing_ = true;
+    // A hidden window has nothing to close and nothing to ask about.
+    if (isVisible())
         toolkit::runGuarded(asker_, [this] { FormClose(); });
-        closing_ = false;
-    }
     // Closing is never refused, whatever was answered.
     QDialog::done(result);
 }
@@ -205,5 +214,5 @@ bool Tchangeform::saveTo(const toolkit::FileDialog& dialog)
 void Tchangeform::showCurrentFile(const QString& name)
 {
     Label2->setText(name);
-    Label2->adjustSize();
+    fitText(Label2, 0);
 }

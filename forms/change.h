@@ -47,7 +47,6 @@ private:
 
     toolkit::Asker& asker_;
     league::TeamList teams_{league::ListKind::Plain};  // what Nieuwlist shows
-    bool closing_ = false;
 
     QMenuBar* MainMenu1;
     QMenu* League1;

@@ -1,0 +1,739 @@
+// The league editor on the real form: every dialog and box is answered
+// through the scripted seam, files live in a fresh temporary folder.
+#include "forms/change.h"
+
+#include "league/teamlist.h"
+#include "support/scriptedasker.h"
+#include "toolkit/guard.h"
+#include "toolkit/listbox.h"
+#include "toolkit/qtasker.h"
+#include "toolkit/statusbar.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+using toolkit::BoxAnswer;
+using toolkit::BoxKind;
+
+Q_DECLARE_METATYPE(toolkit::BoxAnswer)
+Q_DECLARE_METATYPE(toolkit::FileRequest::Mode)
+
+namespace {
+const QString kQuestion = QStringLiteral("Do you want to save the current league");
+const QString kSaveTitle = QStringLiteral("Save your own LEAGUE files");
+const QString kOpenTitle = QStringLiteral("Open a League file");
+}  // namespace
+
+class ChangeformTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<ScriptedAsker> asker;
+    std::unique_ptr<Tchangeform> form;
+
+    template <typename T>
+    T* child(const QString& name) const
+    {
+        T* found = form->findChild<T*>(name);
+        if (!found)
+            qFatal("no control %s", qPrintable(name));
+        return found;
+    }
+    QPushButton* button(const QString& name) const { return child<QPushButton>(name); }
+    QAction* action(const QString& name) const { return child<QAction>(name); }
+    toolkit::ListBox* list() const { return child<toolkit::ListBox>(QStringLiteral("Nieuwlist")); }
+    QLineEdit* edit() const { return child<QLineEdit>(QStringLiteral("Edit1")); }
+    QString currentFile() const { return child<QLabel>(QStringLiteral("Label2"))->text(); }
+
+    QByteArrayList rowBytes() const
+    {
+        QByteArrayList out;
+        const league::TeamList& teams = list()->list();
+        for (std::size_t i = 0; i < teams.count(); ++i)
+            out << QByteArray(teams.get(i).data(), static_cast<qsizetype>(teams.get(i).size()));
+        return out;
+    }
+    QStringList rowTexts() const
+    {
+        QStringList out;
+        auto* model = list()->model();
+        for (int r = 0; r < model->rowCount(); ++r)
+            out << model->data(model->index(r, 0)).toString();
+        return out;
+    }
+
+    QString path(const QString& name) const { return dir->filePath(name); }
+    void writeFile(const QString& name, const QByteArray& bytes) const
+    {
+        QFile file(path(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), bytes.size());
+    }
+    static QByteArray readFile(const QString& fullName)
+    {
+        QFile file(fullName);
+        if (!file.open(QIODevice::ReadOnly))
+            return QByteArray("<missing>");
+        return file.readAll();
+    }
+
+    void typeAndAdd(const QString& text)
+    {
+        edit()->setText(text);
+        button(QStringLiteral("Add"))->click();
+    }
+    // Opens a league file through the Open button, answering its dialog.
+    void openFile(const QString& fullName)
+    {
+        asker->answerFile(fullName);
+        button(QStringLiteral("Open"))->click();
+    }
+
+    // Runs the form modally, lets `act` close it, and fails instead of
+    // hanging when the form does not close.
+    bool execAndClose(const std::function<void()>& act)
+    {
+        bool stuck = false;
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        connect(&watchdog, &QTimer::timeout, form.get(), [&] {
+            stuck = true;
+            form->QDialog::done(QDialog::Rejected);
+        });
+        QTimer::singleShot(0, form.get(), act);
+        watchdog.start(5000);
+        form->exec();
+        watchdog.stop();
+        return !stuck;
+    }
+
+private slots:
+    void initTestCase() { toolkit::setApplicationTitle(QStringLiteral("Veldor Team Picker")); }
+
+    void init()
+    {
+        dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir->isValid());
+        asker = std::make_unique<ScriptedAsker>();
+        form = std::make_unique<Tchangeform>(*asker);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+
+    void cleanup()
+    {
+        form.reset();
+        QCOMPARE(asker->unanswered, 0);
+        QVERIFY(asker->allAnswersUsed());
+        asker.reset();
+        dir.reset();
+    }
+
+    // --- layout ---------------------------------------------------------
+
+    void windowIsFixedAndPlaced()
+    {
+        QCOMPARE(form->windowTitle(), QString("Create/Change League file"));
+        QCOMPARE(form->pos(), QPoint(200, 109));
+        auto* client = child<QWidget>(QStringLiteral("client"));
+        auto* menu = child<QMenuBar>(QStringLiteral("MainMenu1"));
+        QCOMPARE(client->size(), QSize(379, 364));
+        // The client area starts below the menu bar and fills the rest.
+        QCOMPARE(client->mapTo(form.get(), QPoint(0, 0)), QPoint(0, menu->height()));
+        QVERIFY(menu->height() > 0);
+        QCOMPARE(form->size(), QSize(379, 364 + menu->height()));
+        QCOMPARE(form->minimumSize(), form->size());
+        QCOMPARE(form->maximumSize(), form->size());
+        QVERIFY(form->windowFlags() & Qt::MSWindowsFixedSizeDialogHint);
+        QVERIFY(!(form->windowFlags() & Qt::WindowContextHelpButtonHint));
+        QCOMPARE(form->font().pixelSize(), 11);
+    }
+
+    void controlsStandAtTheirPlaces_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Bevel1") << "Bevel1" << QRect(24, 40, 105, 169) << "";
+        QTest::newRow("Nieuwlist") << "Nieuwlist" << QRect(144, 40, 150, 280) << "";
+        QTest::newRow("Edit1") << "Edit1" << QRect(144, 8, 150, 21) << "";
+        QTest::newRow("Add") << "Add" << QRect(352, 8, 25, 25) << "+";
+        QTest::newRow("Save") << "Save" << QRect(40, 56, 75, 25) << "Save";
+        QTest::newRow("Open") << "Open" << QRect(40, 84, 75, 25) << "Open";
+        QTest::newRow("Empty") << "Empty" << QRect(40, 140, 75, 25) << "Delete All";
+        QTest::newRow("StatusBar1") << "StatusBar1" << QRect(0, 345, 379, 19) << "";
+        QTest::newRow("BitBtn1") << "BitBtn1" << QRect(40, 168, 75, 25) << "&Close";
+    }
+    void controlsStandAtTheirPlaces()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, geometry);
+        QFETCH(QString, text);
+        auto* widget = child<QWidget>(name);
+        QCOMPARE(widget->parentWidget()->objectName(), QString("client"));
+        QCOMPARE(widget->geometry(), geometry);
+        QString shown;
+        if (auto* l = qobject_cast<QLabel*>(widget))
+            shown = l->text();
+        else if (auto* b = qobject_cast<QAbstractButton*>(widget))
+            shown = b->text();
+        else if (auto* e = qobject_cast<QLineEdit*>(widget))
+            shown = e->text();
+        QCOMPARE(shown, text);
+    }
+
+    // Labels stand at their places and show their whole text without
+    // running into the control to their right.
+    void labelsFitTheirText_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QPoint>("pos");
+        QTest::addColumn<int>("width");  // as laid out; the text may need more
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("neighbour");
+        QTest::newRow("Label1") << "Label1" << QPoint(0, 328) << 56 << "Current file :" << "Label2";
+        QTest::newRow("Label2") << "Label2" << QPoint(64, 328) << 0 << "<void>" << "";
+        QTest::newRow("Label3") << "Label3" << QPoint(64, 10) << 73 << "Fill in the team :" << "Edit1";
+        QTest::newRow("Label4") << "Label4" << QPoint(296, 10) << 52 << "and press :" << "Add";
+    }
+    void labelsFitTheirText()
+    {
+        QFETCH(QString, name);
+        QFETCH(QPoint, pos);
+        QFETCH(int, width);
+        QFETCH(QString, text);
+        QFETCH(QString, neighbour);
+        auto* label = child<QLabel>(name);
+        QCOMPARE(label->parentWidget()->objectName(), QString("client"));
+        QCOMPARE(label->pos(), pos);
+        QCOMPARE(label->height(), 13);
+        QCOMPARE(label->text(), text);
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        QVERIFY(label->width() >= width);
+        QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(text));
+        if (!neighbour.isEmpty())
+            QVERIFY(label->x() + label->width() <= child<QWidget>(neighbour)->x());
+    }
+
+    void bevelLiesBelowTheButtons()
+    {
+        auto* client = child<QWidget>(QStringLiteral("client"));
+        const QObjectList order = client->children();
+        const auto at = [&](const char* name) { return order.indexOf(child<QObject>(QString::fromLatin1(name))); };
+        // Later siblings are drawn on top.
+        for (const char* over : {"Save", "Open", "Empty", "BitBtn1"})
+            QVERIFY2(at("Bevel1") < at(over), over);
+        QCOMPARE(child<QFrame>(QStringLiteral("Bevel1"))->frameShadow(), QFrame::Raised);
+    }
+
+    void focusMovesInTheGivenOrder()
+    {
+        QCOMPARE(form->focusWidget(), list());
+        QStringList order;
+        QWidget* w = list();
+        do {
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(form.get()) && w->isEnabled())
+                order << w->objectName();
+            w = w->nextInFocusChain();
+        } while (w != list());
+        QCOMPARE(order, (QStringList{"Nieuwlist", "Edit1", "Add", "Save", "Open", "Empty", "BitBtn1"}));
+    }
+
+    void statusBarPanels_data()
+    {
+        QTest::addColumn<int>("panel");
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("right");  // where the next panel starts
+        QTest::addColumn<QFrame::Shadow>("bevel");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("credit") << 0 << 0 << 100 << QFrame::Sunken << "Veldor Team Picker";
+        QTest::newRow("web address") << 1 << 100 << 250 << QFrame::Sunken << "www.example.org/teampicker";
+        QTest::newRow("version, the rest") << 2 << 250 << 379 << QFrame::Raised << "Veldor Team Picker v2.12";
+    }
+    void statusBarPanels()
+    {
+        QFETCH(int, panel);
+        QFETCH(int, left);
+        QFETCH(int, right);
+        QFETCH(QFrame::Shadow, bevel);
+        QFETCH(QString, text);
+        auto* bar = child<toolkit::StatusBar>(QStringLiteral("StatusBar1"));
+        QCOMPARE(bar->panelCount(), 3);
+        QLabel* p = bar->panel(panel);
+        QCOMPARE(p->x(), left);
+        // Panels keep a two-pixel gap; the last one reaches the bar's edge.
+        QCOMPARE(p->x() + p->width() + (panel < 2 ? 2 : 0), right);
+        QCOMPARE(p->frameShadow(), bevel);
+        QCOMPARE(p->text(), text);
+    }
+
+    void menuBar_data()
+    {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("League1") << "League1" << "&League" << QStringList{"&Open", "&Save"}
+                                 << QStringList{"Open1", "Save1"};
+        QTest::newRow("Team1") << "Team1" << "&Team" << QStringList{"&Add", "&Delete all"}
+                               << QStringList{"Add1", "Deleteall1"};
+    }
+    void menuBar()
+    {
+        QFETCH(QString, menu);
+        QFETCH(QString, title);
+        QFETCH(QStringList, items);
+        QFETCH(QStringList, names);
+        auto* bar = child<QMenuBar>(QStringLiteral("MainMenu1"));
+        QStringList titles;
+        for (QAction* a : bar->actions())
+            titles << a->text();
+        QCOMPARE(titles, (QStringList{"&League", "&Team"}));
+        auto* m = child<QMenu>(menu);
+        QCOMPARE(m->title(), title);
+        QStringList texts, objectNames;
+        for (QAction* a : m->actions()) {
+            texts << a->text();
+            objectNames << a->objectName();
+        }
+        QCOMPARE(texts, items);
+        QCOMPARE(objectNames, names);
+    }
+
+    void dialogsAreSetUp_data()
+    {
+        QTest::addColumn<QString>("trigger");
+        QTest::addColumn<toolkit::FileRequest::Mode>("mode");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("defaultExt");
+        QTest::newRow("SaveDialog1") << "Save" << toolkit::FileRequest::Mode::Save << kSaveTitle
+                                     << "Veldor Picker League files|*.lea" << "lea";
+        QTest::newRow("OpenDialog1") << "Open" << toolkit::FileRequest::Mode::Open << kOpenTitle
+                                     << "Veldor Team Picker League files|*.lea" << "";
+    }
+    void dialogsAreSetUp()
+    {
+        QFETCH(QString, trigger);
+        QFETCH(toolkit::FileRequest::Mode, mode);
+        QFETCH(QString, title);
+        QFETCH(QString, filter);
+        QFETCH(QString, defaultExt);
+        asker->answerFile(std::nullopt);
+        button(trigger)->click();
+        QCOMPARE(asker->fileRequests.size(), std::size_t(1));
+        const toolkit::FileRequest& r = asker->fileRequests.front();
+        QCOMPARE(r.mode, mode);
+        QCOMPARE(r.title, title);
+        QCOMPARE(r.filter, filter);
+        QCOMPARE(r.defaultExt, defaultExt);
+        QVERIFY(!r.mustExist);  // a typed name is accepted whether or not the file exists
+        QCOMPARE(r.fileName, QString());
+    }
+
+    // --- handlers -------------------------------------------------------
+
+    // Buttons and menu items share their handlers; a cancelled dialog does nothing.
+    void buttonsAndMenuItemsShareHandlers_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<bool>("isMenuItem");
+        QTest::addColumn<QString>("dialog");  // title of the dialog that is cancelled, or empty
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("Add button") << "Add" << false << "" << QStringList{"Aalst", "Genk"};
+        QTest::newRow("Add1 item") << "Add1" << true << "" << QStringList{"Aalst", "Genk"};
+        QTest::newRow("Delete All button") << "Empty" << false << "" << QStringList{};
+        QTest::newRow("Deleteall1 item") << "Deleteall1" << true << "" << QStringList{};
+        QTest::newRow("Save button, cancelled") << "Save" << false << kSaveTitle << QStringList{"Aalst"};
+        QTest::newRow("Save1 item, cancelled") << "Save1" << true << kSaveTitle << QStringList{"Aalst"};
+        QTest::newRow("Open button, cancelled") << "Open" << false << kOpenTitle << QStringList{"Aalst"};
+        QTest::newRow("Open1 item, cancelled") << "Open1" << true << kOpenTitle << QStringList{"Aalst"};
+    }
+    void buttonsAndMenuItemsShareHandlers()
+    {
+        QFETCH(QString, control);
+        QFETCH(bool, isMenuItem);
+        QFETCH(QString, dialog);
+        QFETCH(QStringList, rows);
+        typeAndAdd(QStringLiteral("Aalst"));
+        edit()->setText(QStringLiteral("Genk"));
+        if (!dialog.isEmpty())
+            asker->answerFile(std::nullopt);
+        if (isMenuItem)
+            action(control)->trigger();
+        else
+            button(control)->click();
+        QCOMPARE(rowTexts(), rows);
+        QStringList asked;
+        for (const auto& r : asker->fileRequests)
+            asked << r.title;
+        QCOMPARE(asked, dialog.isEmpty() ? QStringList{} : QStringList{dialog});
+        QCOMPARE(currentFile(), QString("<void>"));
+        QCOMPARE(QDir(dir->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{});
+        QVERIFY(asker->boxRequests.empty());
+    }
+
+    void typedRowsAreAddedAndSavedUnchanged_data()
+    {
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<QByteArrayList>("rows");
+        QTest::addColumn<QByteArray>("file");
+        QTest::newRow("same name twice") << QStringList{"Club Brugge", "Club Brugge"}
+                                         << QByteArrayList{"Club Brugge", "Club Brugge"}
+                                         << QByteArray("Club Brugge\r\nClub Brugge\r\n");
+        QTest::newRow("empty name") << QStringList{""} << QByteArrayList{""} << QByteArray("\r\n");
+        QTest::newRow("blanks belong to the name") << QStringList{"  Genk "} << QByteArrayList{"  Genk "}
+                                                   << QByteArray("  Genk \r\n");
+        QTest::newRow("typed accent as UTF-8") << QStringList{QString::fromUtf8("Li\xc3\xa8ge")}
+                                               << QByteArrayList{"Li\xc3\xa8ge"} << QByteArray("Li\xc3\xa8ge\r\n");
+        QTest::newRow("in the order added, not sorted") << QStringList{"Zulte", "anderlecht", "Beveren"}
+                                                        << QByteArrayList{"Zulte", "anderlecht", "Beveren"}
+                                                        << QByteArray("Zulte\r\nanderlecht\r\nBeveren\r\n");
+        QTest::newRow("nothing added") << QStringList{} << QByteArrayList{} << QByteArray("");
+    }
+    void typedRowsAreAddedAndSavedUnchanged()
+    {
+        QFETCH(QStringList, typed);
+        QFETCH(QByteArrayList, rows);
+        QFETCH(QByteArray, file);
+        for (const QString& text : typed) {
+            edit()->setText(text);
+            edit()->setFocus();
+            button(QStringLiteral("Add"))->click();
+            QCOMPARE(edit()->text(), text);
+            QCOMPARE(form->focusWidget(), edit());
+        }
+        QCOMPARE(rowBytes(), rows);
+        asker->answerFile(path("out.lea"));
+        button(QStringLiteral("Save"))->click();
+        QCOMPARE(readFile(path("out.lea")), file);
+        QCOMPARE(currentFile(), path("out.lea"));
+        QCOMPARE(rowBytes(), rows);
+        QVERIFY(asker->boxRequests.empty());
+    }
+
+    void openShowsFileOrderAndFullName()
+    {
+        typeAndAdd(QStringLiteral("old row"));
+        writeFile("league.lea", "Zulte\r\nAnderlecht\r\nbeveren\r\n");
+        openFile(path("league.lea"));
+        QCOMPARE(rowTexts(), (QStringList{"Zulte", "Anderlecht", "beveren"}));
+        QCOMPARE(currentFile(), path("league.lea"));
+        auto* label = child<QLabel>(QStringLiteral("Label2"));
+        QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(label->text()));
+        QVERIFY(asker->boxRequests.empty());
+    }
+
+    void saveNameGetsTheDefaultExtension_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("no extension") << "mine" << "mine.lea";
+        QTest::newRow("blank in the name") << "my league" << "my league.lea";
+        QTest::newRow("own extension kept") << "mine.lea" << "mine.lea";
+        QTest::newRow("other extension kept") << "mine.txt" << "mine.txt";
+    }
+    void saveNameGetsTheDefaultExtension()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        typeAndAdd(QStringLiteral("Eupen"));
+        asker->answerFile(path(typed));
+        button(QStringLiteral("Save"))->click();
+        QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList{written});
+        QCOMPARE(readFile(path(written)), QByteArray("Eupen\r\n"));
+        QCOMPARE(currentFile(), path(written));
+    }
+
+    void deleteAllThenNoKeepsFileAndEmptyList()
+    {
+        const QByteArray content("Antwerp\r\nGent\r\n");
+        writeFile("league.lea", content);
+        openFile(path("league.lea"));
+        edit()->setText(QStringLiteral("Seraing"));
+        button(QStringLiteral("Empty"))->click();
+        QCOMPARE(rowTexts(), QStringList{});
+        QCOMPARE(currentFile(), path("league.lea"));
+
+        asker->answerBox(BoxAnswer::No);
+        form->close();
+        QVERIFY(!form->isVisible());
+        QCOMPARE(asker->boxRequests.size(), std::size_t(1));
+        const toolkit::BoxRequest& box = asker->boxRequests.front();
+        QCOMPARE(box.kind, BoxKind::Confirmation);
+        QCOMPARE(box.caption, QString("Confirm"));
+        QCOMPARE(box.text, kQuestion);
+        QCOMPARE(box.buttons, toolkit::BoxButtons(toolkit::Yes | toolkit::No));
+        QCOMPARE(readFile(path("league.lea")), content);
+
+        // Only hidden: everything is still there when it shows again.
+        form->show();
+        QCOMPARE(rowTexts(), QStringList{});
+        QCOMPARE(edit()->text(), QString("Seraing"));
+        QCOMPARE(currentFile(), path("league.lea"));
+        typeAndAdd(QStringLiteral("Lommel"));
+        asker->answerBox(BoxAnswer::No);
+        form->close();
+        form->show();
+        QCOMPARE(rowTexts(), QStringList{"Lommel"});
+    }
+
+    void yesThenCancelWritesNothingAndCloses()
+    {
+        typeAndAdd(QStringLiteral("Lierse"));
+        asker->answerBox(BoxAnswer::Yes);
+        asker->answerFile(std::nullopt);
+        form->close();
+        QVERIFY(!form->isVisible());
+        QCOMPARE(asker->fileRequests.size(), std::size_t(1));
+        QCOMPARE(asker->fileRequests.front().title, kSaveTitle);
+        QCOMPARE(QDir(dir->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{});
+        QCOMPARE(currentFile(), QString("<void>"));
+    }
+
+    void yesThenNameSavesButKeepsTheCurrentFile()
+    {
+        writeFile("league.lea", "Antwerp\r\n");
+        openFile(path("league.lea"));
+        typeAndAdd(QStringLiteral("Gent"));
+        asker->answerBox(BoxAnswer::Yes);
+        asker->answerFile(path("closing"));
+        form->close();
+        QVERIFY(!form->isVisible());
+        QCOMPARE(readFile(path("closing.lea")), QByteArray("Antwerp\r\nGent\r\n"));
+        QCOMPARE(currentFile(), path("league.lea"));
+
+        // The same save dialog serves the Save button.
+        form->show();
+        asker->answerFile(std::nullopt);
+        button(QStringLiteral("Save"))->click();
+        QCOMPARE(asker->fileRequests.back().fileName, path("closing.lea"));
+    }
+
+    void unreadableOpenChangesNothingSilently_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("missing file") << "missing.lea";
+        QTest::newRow("a folder") << "folder.lea";
+        QTest::newRow("name over 4095 bytes") << "long.lea";
+    }
+    void unreadableOpenChangesNothingSilently()
+    {
+        QFETCH(QString, name);
+        QVERIFY(QDir(dir->path()).mkdir("folder.lea"));
+        writeFile("long.lea", "Ok\r\n" + QByteArray(4096, 'x') + "\r\n");
+        writeFile("good.lea", "Kortrijk\r\nMechelen\r\n");
+        openFile(path("good.lea"));
+        typeAndAdd(QStringLiteral("Mol"));
+
+        openFile(path(name));
+        QCOMPARE(rowTexts(), (QStringList{"Kortrijk", "Mechelen", "Mol"}));
+        QCOMPARE(currentFile(), path("good.lea"));
+        QVERIFY(asker->boxRequests.empty());
+    }
+
+    void savingAgainOverwritesWithoutQuestion()
+    {
+        writeFile("x.lea", "a much longer old content\r\nthat must go\r\n");
+        for (const char* name : {"A", "B", "C"})
+            typeAndAdd(QString::fromLatin1(name));
+        asker->answerFile(path("x.lea"));
+        button(QStringLiteral("Save"))->click();
+        QCOMPARE(readFile(path("x.lea")), QByteArray("A\r\nB\r\nC\r\n"));
+
+        button(QStringLiteral("Empty"))->click();
+        typeAndAdd(QStringLiteral("D"));
+        asker->answerFile(path("x.lea"));
+        button(QStringLiteral("Save"))->click();
+        QCOMPARE(asker->fileRequests.size(), std::size_t(2));
+        QCOMPARE(asker->fileRequests[1].fileName, path("x.lea"));
+        QCOMPARE(readFile(path("x.lea")), QByteArray("D\r\n"));
+        QVERIFY(asker->boxRequests.empty());
+    }
+
+    void eachDialogRemembersOnlyItsOwnName()
+    {
+        writeFile("opened.lea", "Aalst\r\n");
+        asker->answerFile(path("saved"));
+        button(QStringLiteral("Save"))->click();
+        openFile(path("opened.lea"));
+        asker->answerFile(std::nullopt);
+        button(QStringLiteral("Save"))->click();
+        asker->answerFile(std::nullopt);
+        button(QStringLiteral("Open"))->click();
+
+        // Each dialog opens with the name last accepted in it, and only that.
+        QStringList prefilled;
+        for (const auto& r : asker->fileRequests)
+            prefilled << (r.title == kSaveTitle ? "save: " : "open: ") + r.fileName;
+        QCOMPARE(prefilled, (QStringList{"save: ", "open: ", "save: " + path("saved.lea"),
+                                         "open: " + path("opened.lea")}));
+    }
+
+    void saveFailureIsShownAndChangesNothing_data()
+    {
+        QTest::addColumn<bool>("onClosing");
+        QTest::newRow("Save button") << false;
+        QTest::newRow("closing, Yes") << true;
+    }
+    void saveFailureIsShownAndChangesNothing()
+    {
+        QFETCH(bool, onClosing);
+        writeFile("good.lea", "Kortrijk\r\n");
+        openFile(path("good.lea"));
+        typeAndAdd(QStringLiteral("Mol"));
+        const QString target = path("no such folder/x.lea");
+
+        if (onClosing) {
+            asker->answerBox(BoxAnswer::Yes);
+            asker->answerFile(target);
+            asker->answerBox(BoxAnswer::Ok);
+            form->close();
+            QVERIFY(!form->isVisible());
+            form->show();
+        } else {
+            asker->answerFile(target);
+            asker->answerBox(BoxAnswer::Ok);
+            button(QStringLiteral("Save"))->click();
+        }
+        QVERIFY(!asker->boxRequests.empty());
+        const toolkit::BoxRequest& box = asker->boxRequests.back();
+        QCOMPARE(box.kind, BoxKind::Error);
+        QCOMPARE(box.caption, QString("Error"));
+        QCOMPARE(box.text, "Cannot create file " + target);
+        QCOMPARE(box.buttons, toolkit::BoxButtons(toolkit::Ok));
+        QCOMPARE(currentFile(), path("good.lea"));
+        QCOMPARE(rowTexts(), (QStringList{"Kortrijk", "Mol"}));
+        QVERIFY(!QFile::exists(target));
+    }
+
+    void nonUtf8NamesSurviveOpenAndSave()
+    {
+        const QByteArray content("Li\xe8ge\r\nSint-Truiden\r\nZ\xfc" "rich\r\n");
+        writeFile("cp1252.lea", content);
+        openFile(path("cp1252.lea"));
+        QCOMPARE(rowBytes(), (QByteArrayList{"Li\xe8ge", "Sint-Truiden", "Z\xfc" "rich"}));
+        // Shown decoded, kept as bytes.
+        QCOMPARE(rowTexts().front(), QString::fromUtf8("Li\xc3\xa8ge"));
+        asker->answerFile(path("copy.lea"));
+        button(QStringLiteral("Save"))->click();
+        QCOMPARE(readFile(path("copy.lea")), content);
+    }
+
+    void tooLongNameReachesTheUnhandledBox_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("4095 bytes") << QString(4095, 'x') << true;
+        QTest::newRow("4096 bytes") << QString(4096, 'x') << false;
+        QTest::newRow("4096 bytes in 2048 letters") << QString(2048, QChar(0xe8)) << false;
+        QTest::newRow("4095 bytes in 2048 letters") << QString(2047, QChar(0xe8)) + 'x' << true;
+    }
+    void tooLongNameReachesTheUnhandledBox()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, accepted);
+        typeAndAdd(QStringLiteral("Aalst"));
+        if (!accepted)
+            asker->answerBox(BoxAnswer::Ok);
+        typeAndAdd(typed);
+        QCOMPARE(list()->list().count(), std::size_t(accepted ? 2 : 1));
+        QCOMPARE(asker->boxRequests.size(), std::size_t(accepted ? 0 : 1));
+        if (!accepted) {
+            const toolkit::BoxRequest& box = asker->boxRequests.front();
+            QCOMPARE(box.caption, QString("Veldor Team Picker"));
+            QCOMPARE(box.kind, BoxKind::Error);
+            QCOMPARE(box.buttons, toolkit::BoxButtons(toolkit::Ok));
+            QVERIFY(box.text.contains("4095"));
+        }
+    }
+
+    // --- closing --------------------------------------------------------
+
+    void questionComesOnEveryClosing_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<BoxAnswer>("answer");
+        QTest::newRow("Close button, No") << "BitBtn1" << BoxAnswer::No;
+        QTest::newRow("close control, No") << "close" << BoxAnswer::No;
+        QTest::newRow("Escape in the list, No") << "Escape Nieuwlist" << BoxAnswer::No;
+        QTest::newRow("Escape in the edit box, No") << "Escape Edit1" << BoxAnswer::No;
+        QTest::newRow("reject, No") << "reject" << BoxAnswer::No;
+        QTest::newRow("Close button, box closed") << "BitBtn1" << BoxAnswer::Cancel;
+        QTest::newRow("Escape in the list, box closed") << "Escape Nieuwlist" << BoxAnswer::Cancel;
+    }
+    void questionComesOnEveryClosing()
+    {
+        QFETCH(QString, how);
+        QFETCH(BoxAnswer, answer);
+        form->hide();
+        const auto act = [&] {
+            if (how == "close")
+                form->close();
+            else if (how == "reject")
+                form->reject();
+            else if (how.startsWith("Escape "))
+                QTest::keyClick(child<QWidget>(how.mid(7)), Qt::Key_Escape);
+            else
+                button(how)->click();
+        };
+        // Twice: the question comes also when nothing changed since the last time.
+        for (std::size_t round = 1; round <= 2; ++round) {
+            asker->answerBox(answer);
+            QVERIFY2(execAndClose(act), "the window did not close");
+            QVERIFY(!form->isVisible());
+            QCOMPARE(asker->boxRequests.size(), round);
+            QCOMPARE(asker->boxRequests.back().text, kQuestion);
+        }
+        QVERIFY(asker->fileRequests.empty());
+    }
+
+    void realConfirmationBox()
+    {
+        toolkit::QtAsker real;
+        Tchangeform editor(real);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+
+        QString caption, text;
+        QStringList buttons;
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* box = nullptr;
+            QTRY_VERIFY((box = QApplication::activeModalWidget()) && box->objectName() == "MessageBox");
+            seen = true;
+            caption = box->windowTitle();
+            text = box->findChild<QLabel*>("message")->text();
+            auto found = box->findChildren<QPushButton*>();
+            std::sort(found.begin(), found.end(), [](auto* a, auto* b) { return a->x() < b->x(); });
+            for (auto* b : found)
+                buttons << b->text();
+            box->findChild<QPushButton*>("no")->click();
+        });
+        editor.close();
+        QVERIFY(seen);
+        QCOMPARE(caption, QString("Confirm"));
+        QCOMPARE(text, kQuestion);
+        QCOMPARE(buttons, (QStringList{"&Yes", "&No"}));
+        QVERIFY(!editor.isVisible());
+    }
+};
+
+QTEST_MAIN(ChangeformTest)
+#include "change_test.moc"
