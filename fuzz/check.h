@@ -1,0 +1,45 @@
+// A failed property in a fuzz target must stop the run with a readable
+// reason; abort() makes libFuzzer save the input that broke it.
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "league/teamlist.h"
+
+namespace fuzz {
+
+[[noreturn]] inline void fail(const char* what)
+{
+    std::fprintf(stderr, "property broken: %s\n", what);
+    std::abort();
+}
+
+inline void check(bool ok, const char* what)
+{
+    if (!ok)
+        fail(what);
+}
+
+inline std::vector<std::string_view> namesOf(const league::TeamList& list)
+{
+    std::vector<std::string_view> names;
+    names.reserve(list.count());
+    for (std::size_t i = 0; i < list.count(); ++i)
+        names.push_back(list.get(i));
+    return names;
+}
+
+inline bool sameNames(const std::vector<std::string_view>& a, const std::vector<std::string_view>& b)
+{
+    return a == b;
+}
+
+// The sorted list's own promise: every neighbour pair in order, and the
+// quick row key never contradicting the full compare.
+void checkSorted(const league::TeamList& list);
+
+}  // namespace fuzz

@@ -1,0 +1,100 @@
+// Any list of names a league file can carry (no CR, LF or NUL; empty names
+// and names of the longest allowed size included) comes back from save and
+// load unchanged. Sorted lists built by adding one at a time agree with
+// sorted lists built in one go.
+#include "check.h"
+
+#include "league/leaguefile.h"
+#include "league/teamlist.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// The fuzzer's bytes as names: NUL ends a name (so empty names come from two
+// NULs in a row), CR and LF are dropped since no file can carry them, and a
+// 0x01 byte followed by a count stretches the name by that many 'x' bytes,
+// so the 4095-byte limit is within reach of small inputs.
+std::vector<std::string> decodeNames(std::string_view bytes)
+{
+    std::vector<std::string> names(1);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '\0') {
+            names.emplace_back();
+        } else if (c == '\r' || c == '\n') {
+            continue;
+        } else if (c == '\x01' && i + 1 < bytes.size()) {
+            const auto count = static_cast<unsigned char>(bytes[++i]);
+            names.back().append(static_cast<std::size_t>(count) * 16 + 1, 'x');
+        } else {
+            names.back().push_back(c);
+        }
+    }
+    if (bytes.empty())
+        names.clear();
+    for (std::string& name : names)
+        if (name.size() > league::kMaxNameBytes)
+            name.resize(league::kMaxNameBytes);
+    return names;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::vector<std::string> names =
+        decodeNames(std::string_view(reinterpret_cast<const char*>(data), size));
+    const std::vector<std::string_view> views(names.begin(), names.end());
+
+    league::TeamList plain(league::ListKind::Plain);
+    for (const std::string_view name : views)
+        plain.add(name);
+    fuzz::check(fuzz::sameNames(fuzz::namesOf(plain), views), "plain list lost its order");
+
+    const std::string saved = league::formatLeague(plain);
+    std::size_t expectedSize = 0;
+    for (const std::string_view name : views)
+        expectedSize += name.size() + 2;
+    fuzz::check(saved.size() == expectedSize, "written form is not name + CR LF for each name");
+    fuzz::check(fuzz::sameNames(league::splitLeague(saved), views), "save then load changed the list");
+
+    // A sorted list saved and loaded back, built both ways.
+    league::TeamList added(league::ListKind::Sorted);
+    for (const std::string_view name : views) {
+        const std::size_t at = added.add(name);
+        fuzz::check(added.get(at) == name, "add returned the wrong position");
+    }
+    fuzz::checkSorted(added);
+    league::TeamList assigned(league::ListKind::Sorted);
+    assigned.assign(views);
+    fuzz::check(fuzz::sameNames(fuzz::namesOf(added), fuzz::namesOf(assigned)),
+                "adding one by one and assigning sort differently");
+
+    std::vector<std::string_view> mine = fuzz::namesOf(added);
+    std::vector<std::string_view> theirs = views;
+    std::sort(mine.begin(), mine.end());
+    std::sort(theirs.begin(), theirs.end());
+    fuzz::check(mine == theirs, "sorted list is not a permutation of the names");
+
+    fuzz::check(fuzz::sameNames(league::splitLeague(league::formatLeague(added)), fuzz::namesOf(added)),
+                "sorted list changed through save and load");
+
+    // Removing and adding back goes through the list's free-space reuse.
+    if (!names.empty()) {
+        const std::size_t victim = static_cast<std::size_t>(data[0]) % plain.count();
+        const std::string removed(plain.get(victim));
+        plain.remove(victim);
+        plain.add(removed);
+        std::vector<std::string_view> expected = views;
+        expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(victim));
+        expected.push_back(removed);
+        fuzz::check(fuzz::sameNames(fuzz::namesOf(plain), expected), "remove and add lost a name");
+    }
+    return 0;
+}

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds the whole program and its tests with AddressSanitizer (leak checks
+# included) and UndefinedBehaviorSanitizer, and runs the whole suite there.
+# Any report fails the run.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/scripts/packages.sh"
+"$root/scripts/deps.sh" "${TEST_PACKAGES[@]}" clang libclang-rt-14-dev
+
+jobs=$(nproc)
+build="$root/build-asan"
+CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DTEAMPICKER_SANITIZE=address,undefined -DTEAMPICKER_WERROR=ON >/dev/null
+cmake --build "$build" -j"$jobs" -- --no-print-directory -s
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+if [ -f "$root/tests/reliability/lsan.supp" ]; then
+    export LSAN_OPTIONS=suppressions="$root/tests/reliability/lsan.supp":print_suppressions=0
+fi
+ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 600

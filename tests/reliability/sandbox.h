@@ -1,0 +1,79 @@
+// Small tools for the hostile-case tests: a throw-away folder, whole-file
+// reads and writes, and child processes that act as another program (one
+// that holds a file, rewrites it, runs as an ordinary user, or is killed).
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+namespace sandbox {
+
+using Names = std::vector<std::string>;
+
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+std::string readBytes(const std::string& path);
+void writeBytes(const std::string& path, const std::string& bytes);
+
+// Every file below a folder with its bytes and mode, and every folder with
+// its mode: two equal snapshots mean nothing was changed, added or left
+// behind.
+struct Entry {
+    bool folder = false;
+    unsigned mode = 0;
+    std::string bytes;
+    bool operator==(const Entry&) const = default;
+};
+using Snapshot = std::map<std::string, Entry>;
+Snapshot snapshot(const std::string& folder);
+std::string describe(const Snapshot& s);
+
+// Runs `body` in a forked child and returns what it returned, or a line
+// starting with "child " when it threw something unexpected or died.
+enum class As { Self, Nobody };
+std::string inChild(const std::function<std::string()>& body, As as = As::Self);
+
+// Gives up root for good: afterwards permission bits apply.
+void becomeNobody();
+
+// A child that keeps running `body` (a lock it holds, a loop it turns) until
+// it is stopped; ready() returns once the child said it is set up.
+class Background {
+public:
+    // `body` gets a callback to call once it is ready; it should then go on
+    // until killed.
+    explicit Background(const std::function<void(const std::function<void()>& ready)>& body);
+    ~Background();
+    Background(const Background&) = delete;
+    Background& operator=(const Background&) = delete;
+    void waitReady();
+    void stop();
+    pid_t pid() const { return pid_; }
+
+private:
+    pid_t pid_ = -1;
+    int readyFd_ = -1;
+};
+
+// Peak resident memory of the process so far, in MiB.
+long peakRssMiB();
+// Current resident memory, in KiB, from /proc/self/statm.
+long currentRssKiB();
+
+}  // namespace sandbox
