@@ -1,0 +1,300 @@
+// Runs every benchmark of the program, then the start-up and peak-memory
+// figures, and prints each as a ratio to `LC_ALL=C sort -f` on the same
+// million-name file, next to its target.
+#include "child.h"
+#include "clubnames.h"
+#include "setup.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace bench {
+
+Setup& setup()
+{
+    static Setup s;
+    return s;
+}
+
+std::string leagueFile(std::size_t names)
+{
+    return setup().folder + "/league-" + std::to_string(names) + ".lea";
+}
+
+std::string leagueFolder(std::size_t names)
+{
+    return setup().folder + "/default-" + std::to_string(names);
+}
+
+std::size_t fileBytes(std::size_t names)
+{
+    return static_cast<std::size_t>(std::filesystem::file_size(leagueFile(names)));
+}
+
+void prepareLeagues()
+{
+    namespace fs = std::filesystem;
+    fs::create_directories(setup().folder);
+    std::vector<std::size_t> sizes(std::begin(kSizes), std::end(kSizes));
+    sizes.push_back(kDrawSmall);
+    sizes.push_back(0);
+    for (const std::size_t n : sizes) {
+        const std::string bytes = leagueBytes(clubNames(n));
+        writeFile(leagueFile(n), bytes);
+        fs::create_directories(leagueFolder(n));
+        writeFile(leagueFolder(n) + "/belgium first division.lea", bytes);
+    }
+}
+
+namespace {
+
+struct Figure {
+    double seconds = 0;  // per iteration; the median where there were repetitions
+    std::optional<double> perName;
+    std::string error;
+};
+
+// Keeps every result by "name/arg" for the summary, and prints as usual.
+class Recorder : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Aggregate && !median)
+                continue;
+            Figure f;
+            if (run.error_occurred)
+                f.error = run.error_message;
+            else if (run.iterations > 0)
+                f.seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
+            if (const auto c = run.counters.find("per_name"); c != run.counters.end())
+                f.perName = c->second.value;
+            figures[run.run_name.function_name + "/" + run.run_name.args] = f;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    const Figure* find(const std::string& name, std::size_t arg) const
+    {
+        const auto it = figures.find(name + "/" + std::to_string(arg));
+        return it == figures.end() || !it->second.error.empty() ? nullptr : &it->second;
+    }
+
+    std::map<std::string, Figure> figures;
+};
+
+std::string ms(double seconds)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, seconds < 0.01 ? "%.3f ms" : "%.0f ms", seconds * 1e3);
+    return buf;
+}
+
+std::string ns(double seconds)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.0f ns", seconds * 1e9);
+    return buf;
+}
+
+std::string times(double ratio)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, ratio < 0.01 ? "%.4f×" : "%.2f×", ratio);
+    return buf;
+}
+
+std::string mib(double bytes)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f MiB", bytes / (1024.0 * 1024.0));
+    return buf;
+}
+
+const char* verdict(bool met)
+{
+    return met ? "met" : "**missed**";
+}
+
+struct Peak {
+    double bytes = 0;  // above the empty baseline
+    std::string problem;
+};
+
+// Peak resident set of a child that loads the big league, less that of the
+// same child loading an empty one; the median of three runs each.
+Peak peakAbove(const std::string& mode, const std::string& full, const std::string& empty)
+{
+    auto peak = [&](const std::string& what) -> std::optional<double> {
+        std::vector<double> kib;
+        for (int i = 0; i < 3; ++i) {
+            const ChildRun run = runChild({setup().self, "--child=" + mode, what}, ".", {"QT_QPA_PLATFORM=offscreen"});
+            if (run.exitCode != 0)
+                return std::nullopt;
+            kib.push_back(static_cast<double>(run.maxRssKiB));
+        }
+        return median(kib) * 1024.0;
+    };
+    const auto base = peak(empty);
+    const auto loaded = peak(full);
+    if (!base || !loaded)
+        return {0, "the " + mode + " child failed"};
+    return {*loaded - *base, {}};
+}
+
+void printSummary(const Recorder& r, const Peak& corePeak, const Peak& windowPeak, const StartupFigures& startup)
+{
+    const double file = static_cast<double>(fileBytes(kLargest));
+    std::printf("\n## Summary\n\n");
+    const Figure* ref = r.find("reference/sort_f", kLargest);
+    if (!ref) {
+        std::printf("No reference figure (LC_ALL=C sort -f): nothing to compare with.\n");
+        return;
+    }
+    const double sortF = ref->seconds;
+    std::printf("Reference: `LC_ALL=C sort -f` on %zu names (%s): %s (median of 7)", kLargest, mib(file).c_str(),
+                ms(sortF).c_str());
+    if (const Figure* one = r.find("reference/sort_f_one_thread", kLargest))
+        std::printf("; with --parallel=1: %s", ms(one->seconds).c_str());
+    std::printf(".\n\n");
+
+    std::printf("Time per name, and the whole operation as a ratio to sort -f:\n\n");
+    std::printf("| names | load, sorted list | load, plain list | save |\n|---:|---|---|---|\n");
+    for (const std::size_t n : kSizes) {
+        std::printf("| %zu |", n);
+        for (const char* name : {"load/sorted", "load/plain", "save"}) {
+            const Figure* f = r.find(name, n);
+            if (f && f->perName)
+                std::printf(" %s (%s) |", ns(*f->perName).c_str(), times(f->seconds / sortF).c_str());
+            else
+                std::printf(" not measured |");
+        }
+        std::printf("\n");
+    }
+    const Figure* small = r.find("load/sorted", kSizes[0]);
+    const Figure* large = r.find("load/sorted", kLargest);
+    if (small && large && small->perName && large->perName)
+        std::printf("\nSorted load, time per name at 10^6 over that at 10^3: %s (log2(10^6)/log2(10^3) = 2: "
+                    "n log n or better when at most about 2×).\n",
+                    times(*large->perName / *small->perName).c_str());
+    for (const std::size_t n : {kDrawSmall, kLargest})
+        if (const Figure* f = r.find("draw/players:16", n))
+            std::printf("Draw, n = %zu, P = 16: %.2f µs (%s).\n", n, f->seconds * 1e6, times(f->seconds / sortF).c_str());
+    if (const Figure* f = r.find("window/scroll_select_repaint", kLargest))
+        std::printf("Main window, 10^6 rows: scroll to the end + select all + repaint: %s (%s).\n",
+                    ms(f->seconds).c_str(), times(f->seconds / sortF).c_str());
+    if (const Figure* f = r.find("window/transfer_all", kLargest))
+        std::printf("Main window, 10^6 rows selected, \"<--\" pressed, shown: %s (%s).\n", ms(f->seconds).c_str(),
+                    times(f->seconds / sortF).c_str());
+
+    std::printf("\n| target | measured | ratio | |\n|---|---|---|---|\n");
+    if (large)
+        std::printf("| sorted load of 10^6 names ≤ sort -f | %s | %s sort -f | %s |\n", ms(large->seconds).c_str(),
+                    times(large->seconds / sortF).c_str(), verdict(large->seconds <= sortF));
+    for (const char* name : {"window/start_with_league", "window/load_button"})
+        if (const Figure* f = r.find(name, kLargest))
+            std::printf("| main window, 10^6 names into both lists and shown (%s) < 1 s | %s | %s sort -f | %s |\n",
+                        std::strcmp(name, "window/load_button") == 0 ? "Load button" : "start-up league",
+                        ms(f->seconds).c_str(), times(f->seconds / sortF).c_str(), verdict(f->seconds < 1.0));
+    if (startup.problem.empty() && !startup.program.empty()) {
+        const double p = median(startup.program);
+        const double m = median(startup.minimal);
+        std::printf("| start-up to first shown window ≤ 1.25 × minimal Qt program | %s vs %s (median of %zu each) | "
+                    "%s minimal, %s sort -f | %s |\n",
+                    ms(p).c_str(), ms(m).c_str(), startup.program.size(), times(p / m).c_str(),
+                    times(p / sortF).c_str(), verdict(p <= 1.25 * m));
+    } else {
+        std::printf("| start-up ≤ 1.25 × minimal Qt program | not measured: %s | | |\n", startup.problem.c_str());
+    }
+    for (const auto& [label, peak] : {std::pair<const char*, const Peak&>{"sorted list alone", corePeak},
+                                      std::pair<const char*, const Peak&>{"main window, both lists", windowPeak}}) {
+        if (peak.problem.empty())
+            std::printf("| peak memory, 10^6 names (%s) ≤ 3 × file size above baseline | %s for a %s file | %s file | "
+                        "%s |\n",
+                        label, mib(peak.bytes).c_str(), mib(file).c_str(), times(peak.bytes / file).c_str(),
+                        verdict(peak.bytes <= 3 * file));
+        else
+            std::printf("| peak memory (%s) | not measured: %s | | |\n", label, peak.problem.c_str());
+    }
+}
+
+// Takes "--name=value" out of argv, so Google Benchmark sees only its own flags.
+std::optional<std::string> takeFlag(int& argc, char** argv, const char* name)
+{
+    const std::string prefix = std::string("--") + name + "=";
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], prefix.c_str(), prefix.size()) == 0) {
+            std::string value = argv[i] + prefix.size();
+            for (int j = i; j < argc; ++j)
+                argv[j] = argv[j + 1];
+            --argc;
+            return value;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+}  // namespace bench
+
+int main(int argc, char** argv)
+{
+    using namespace bench;
+    if (const auto child = takeFlag(argc, argv, "child")) {
+        if (argc < 2)
+            return 64;
+        const std::string what = argv[1];
+        if (*child == "load")
+            return loadChild(what);
+        if (*child == "window")
+            return windowChild(argc, argv, what);
+        return 64;
+    }
+
+    Setup& s = setup();
+    s.self = std::filesystem::canonical("/proc/self/exe").string();
+    s.program = TEAMPICKER_PROGRAM;
+    s.minimal = TEAMPICKER_MINIMAL;
+    s.defaults = TEAMPICKER_DEFAULTS;
+    s.folder = std::filesystem::absolute(takeFlag(argc, argv, "data").value_or("bench-data")).string();
+    const int startupRuns = std::stoi(takeFlag(argc, argv, "startup-runs").value_or("15"));
+    const bool onlyBenchmarks = takeFlag(argc, argv, "extras").value_or("yes") == "no";
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+
+    std::fprintf(stderr, "Writing the leagues to %s ...\n", s.folder.c_str());
+    prepareLeagues();
+    registerCoreBenchmarks();
+    registerWindowBenchmarks();
+
+    Recorder recorder;
+    benchmark::RunSpecifiedBenchmarks(&recorder);
+    benchmark::Shutdown();
+
+    Peak corePeak{0, "skipped"}, windowPeak{0, "skipped"};
+    StartupFigures startup;
+    startup.problem = "skipped";
+    if (!onlyBenchmarks) {
+        std::fprintf(stderr, "Peak memory ...\n");
+        corePeak = peakAbove("load", leagueFile(kLargest), leagueFile(0));
+        windowPeak = peakAbove("window", leagueFolder(kLargest), leagueFolder(0));
+        std::fprintf(stderr, "Start-up, %d runs of each program ...\n", startupRuns);
+        startup = measureStartup(startupRuns);
+    }
+    printSummary(recorder, corePeak, windowPeak, startup);
+    return 0;
+}

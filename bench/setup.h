@@ -1,0 +1,47 @@
+// What every benchmark of this program shares: the generated leagues, where
+// they live, and the programs the start-up figures compare.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+inline constexpr std::size_t kSizes[] = {1'000, 10'000, 100'000, 1'000'000};
+inline constexpr std::size_t kLargest = 1'000'000;
+inline constexpr std::size_t kDrawSmall = 16;
+
+struct Setup {
+    std::string folder;    // generated league files and scratch space
+    std::string self;      // this executable, run again for the memory figures
+    std::string program;   // the real program
+    std::string minimal;   // the one-empty-window Qt program
+    std::string defaults;  // the folder holding the default league and readme.txt
+};
+
+Setup& setup();
+
+// Writes league files of every size (and kDrawSmall, and an empty one), each
+// also as the default league of a folder of its own.
+void prepareLeagues();
+std::string leagueFile(std::size_t names);  // 0: the empty league
+std::string leagueFolder(std::size_t names);
+std::size_t fileBytes(std::size_t names);
+
+void registerCoreBenchmarks();
+void registerWindowBenchmarks();
+
+// Bodies of the child processes whose peak memory the summary reports.
+int loadChild(const std::string& file);
+int windowChild(int& argc, char** argv, const std::string& folder);
+
+struct StartupFigures {
+    std::vector<double> program, minimal;  // seconds to first shown window, per run
+    std::string problem;                  // why nothing was measured, if so
+};
+// Runs the real program and the minimal one alternately, `runs` times each,
+// under the X display in DISPLAY.
+StartupFigures measureStartup(int runs);
+
+}  // namespace bench
