@@ -2,6 +2,10 @@
 
 #include "league/teamlist.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
 namespace league {
 namespace {
 
@@ -62,11 +66,55 @@ char32_t simpleLower(char32_t cp)
     return cp;
 }
 
-bool isValidUtf8(std::string_view s)
+// Eight bytes at a time for the ASCII runs that most names are made of.
+constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+
+std::uint64_t loadWord(const char* p)
+{
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+std::uint64_t loadBigEndian(const char* p)
+{
+    const std::uint64_t w = loadWord(p);
+    if constexpr (std::endian::native == std::endian::little)
+        return __builtin_bswap64(w);
+    return w;
+}
+
+bool isAscii(std::string_view s)
+{
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8)
+        if (loadWord(s.data() + i) & kHighBits)
+            return false;
+    for (; i < s.size(); ++i)
+        if (static_cast<unsigned char>(s[i]) >= 0x80)
+            return false;
+    return true;
+}
+
+// Lower case of eight ASCII bytes at once: adds that carry into a byte's top
+// bit exactly when it is at least 'A', or above 'Z'.
+std::uint64_t lowerAsciiWord(std::uint64_t x)
+{
+    const std::uint64_t atLeastA = x + kOnes * (0x80 - 'A');
+    const std::uint64_t aboveZ = x + kOnes * (0x80 - 'Z' - 1);
+    return x | (((atLeastA ^ aboveZ) & kHighBits) >> 2);
+}
+
+bool validUtf8(std::string_view s)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(s.data());
     const auto* end = p + s.size();
     while (p < end) {
+        if (end - p >= 8 && (loadWord(reinterpret_cast<const char*>(p)) & kHighBits) == 0) {
+            p += 8;
+            continue;
+        }
         const unsigned char c = *p;
         if (c < 0x80) {
             ++p;
@@ -106,7 +154,13 @@ bool isValidUtf8(std::string_view s)
 // above 0x7F, because up to there both readings agree.
 class FoldedBytes {
 public:
-    explicit FoldedBytes(std::string_view name) : s_(name) {}
+    enum class Encoding { Unknown, Utf8, Cp1252 };
+
+    // Starts at a byte position up to which the name is plain ASCII.
+    explicit FoldedBytes(std::string_view name, std::size_t start = 0, Encoding encoding = Encoding::Unknown)
+        : s_(name), pos_(start), encoding_(encoding)
+    {
+    }
 
     int next()
     {
@@ -123,12 +177,10 @@ public:
     }
 
 private:
-    enum class Encoding { Unknown, Utf8, Cp1252 };
-
     int nextWide()
     {
         if (encoding_ == Encoding::Unknown)
-            encoding_ = isValidUtf8(s_) ? Encoding::Utf8 : Encoding::Cp1252;
+            encoding_ = validUtf8(s_) ? Encoding::Utf8 : Encoding::Cp1252;
         const char32_t cp = encoding_ == Encoding::Utf8 ? decodeUtf8() : decodeCp1252();
         pendingLen_ = 0;
         pendingPos_ = 0;
@@ -196,20 +248,15 @@ private:
     }
 
     std::string_view s_;
-    std::size_t pos_ = 0;
-    Encoding encoding_ = Encoding::Unknown;
+    std::size_t pos_;
+    Encoding encoding_;
     unsigned char pending_[4] = {};
     unsigned char pendingLen_ = 0;
     unsigned char pendingPos_ = 0;
 };
 
-}  // namespace
-
-namespace detail {
-
-std::uint64_t sortKey(std::string_view name)
+std::uint64_t nextKey(FoldedBytes& folded)
 {
-    FoldedBytes folded(name);
     std::uint64_t key = 0;
     int i = 0;
     for (; i < 8; ++i) {
@@ -223,10 +270,29 @@ std::uint64_t sortKey(std::string_view name)
     return i == 0 ? 0 : key << (8 * (8 - i));
 }
 
-int compareFolded(std::string_view a, std::string_view b)
+int compareFrom(std::string_view a, FoldedBytes::Encoding ea, std::string_view b, FoldedBytes::Encoding eb)
 {
-    FoldedBytes fa(a);
-    FoldedBytes fb(b);
+    // Most names differ within their ASCII part: compare that without the
+    // decoder, then hand over where the first wider character starts.
+    const std::size_t n = a.size() < b.size() ? a.size() : b.size();
+    std::size_t i = 0;
+    for (; i < n; ++i) {
+        const auto x = static_cast<unsigned char>(a[i]);
+        const auto y = static_cast<unsigned char>(b[i]);
+        if ((x | y) & 0x80)
+            break;
+        if (x != y) {
+            const unsigned char fx = lowerAscii(x);
+            const unsigned char fy = lowerAscii(y);
+            if (fx != fy)
+                return fx < fy ? -1 : 1;
+        }
+    }
+    if (i == n)  // every character folds to at least one byte: the shorter name comes first
+        return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+
+    FoldedBytes fa(a, i, ea);
+    FoldedBytes fb(b, i, eb);
     for (;;) {
         const int x = fa.next();
         const int y = fb.next();
@@ -237,14 +303,70 @@ int compareFolded(std::string_view a, std::string_view b)
     }
 }
 
+int byteOrder(std::string_view a, std::string_view b)
+{
+    const int bytes = a.compare(b);
+    return bytes < 0 ? -1 : (bytes > 0 ? 1 : 0);
+}
+
+}  // namespace
+
+namespace detail {
+
+bool isValidUtf8(std::string_view name)
+{
+    return validUtf8(name);
+}
+
+std::uint64_t sortKey(std::string_view name)
+{
+    FoldedBytes folded(name);
+    return nextKey(folded);
+}
+
+std::uint64_t chunkKey(std::string_view name, bool utf8, std::size_t chunk)
+{
+    const std::size_t skip = 8 * chunk;
+    const std::size_t end = std::min(name.size(), skip + 8);
+    if (isAscii(name.substr(0, end))) {
+        if (end <= skip)
+            return 0;
+        if (end == skip + 8)
+            return lowerAsciiWord(loadBigEndian(name.data() + skip));
+        std::uint64_t key = 0;
+        for (std::size_t i = skip; i < end; ++i)
+            key = (key << 8) | static_cast<unsigned char>(name[i]);
+        return lowerAsciiWord(key << (8 * (skip + 8 - end)));
+    }
+    std::size_t ascii = 0;
+    while (ascii < skip && ascii < name.size() && static_cast<unsigned char>(name[ascii]) < 0x80)
+        ++ascii;
+    FoldedBytes folded(name, ascii, utf8 ? FoldedBytes::Encoding::Utf8 : FoldedBytes::Encoding::Cp1252);
+    for (std::size_t i = ascii; i < skip; ++i)
+        if (folded.next() < 0)
+            return 0;
+    return nextKey(folded);
+}
+
+int compareFolded(std::string_view a, std::string_view b)
+{
+    return compareFrom(a, FoldedBytes::Encoding::Unknown, b, FoldedBytes::Encoding::Unknown);
+}
+
+int compareKnown(std::string_view a, bool aUtf8, std::string_view b, bool bUtf8)
+{
+    using Encoding = FoldedBytes::Encoding;
+    const int folded = compareFrom(a, aUtf8 ? Encoding::Utf8 : Encoding::Cp1252, b,
+                                   bUtf8 ? Encoding::Utf8 : Encoding::Cp1252);
+    return folded != 0 ? folded : byteOrder(a, b);
+}
+
 }  // namespace detail
 
 int compareNames(std::string_view a, std::string_view b)
 {
-    if (const int folded = detail::compareFolded(a, b); folded != 0)
-        return folded;
-    const int bytes = a.compare(b);
-    return bytes < 0 ? -1 : (bytes > 0 ? 1 : 0);
+    const int folded = detail::compareFolded(a, b);
+    return folded != 0 ? folded : byteOrder(a, b);
 }
 
 }  // namespace league

@@ -18,8 +18,18 @@ namespace league::detail {
 // compareNames does; equal keys say nothing.
 std::uint64_t sortKey(std::string_view name);
 
+// The same for folded bytes 8 * chunk onwards, for sorting names that tie on
+// their first keys; sortKey(name) == chunkKey(name, utf8, 0).
+std::uint64_t chunkKey(std::string_view name, bool utf8, std::size_t chunk);
+
+bool isValidUtf8(std::string_view name);
+
 // Compares the folded bytes only (no tie-break); 0 when equal but for case
 // and accents.
 int compareFolded(std::string_view a, std::string_view b);
+
+// compareNames for names whose encoding is already known (utf8: the whole
+// name is valid UTF-8), as the rows of a list remember it.
+int compareKnown(std::string_view a, bool aUtf8, std::string_view b, bool bUtf8);
 
 }  // namespace league::detail

@@ -25,7 +25,11 @@ void forEachName(std::string_view text, F&& f)
     const std::size_t n = text.size();
     std::size_t start = 0;
     std::size_t i = 0;
-    while (i < n) {
+    for (;;) {
+        while (i < n && static_cast<unsigned char>(s[i]) > '\r')  // the common case, one compare a byte
+            ++i;
+        if (i >= n)
+            break;
         const char c = s[i];
         if (c != '\r' && c != '\n') {
             ++i;

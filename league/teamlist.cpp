@@ -27,6 +27,39 @@ constexpr std::size_t kMaxTextBytes = std::numeric_limits<std::uint32_t>::max();
     throw LeagueError("Team name is longer than " + std::to_string(kMaxNameBytes) + " bytes");
 }
 
+// Sorts rows by their keys, then each run of equal keys by the next eight
+// folded bytes, and so on: most of the work is integer compares on the rows
+// themselves, not string compares that chase names through the buffer. Runs
+// that still tie after a few chunks, or whose names have ended, get the full
+// comparison. Keys are restored to the first chunk on the way out.
+template <class Row, class FullLess>
+void sortByChunks(std::string_view text, Row* first, Row* last, std::size_t chunk, const FullLess& fullLess)
+{
+    constexpr std::size_t kMaxChunk = 8;
+    std::sort(first, last, [](const Row& a, const Row& b) { return a.key < b.key; });
+    for (Row* run = first; run != last;) {
+        Row* end = run + 1;
+        while (end != last && end->key == run->key)
+            ++end;
+        if (end - run > 1) {
+            const std::uint64_t key = run->key;
+            if ((key & 0xFF) == 0 || chunk + 1 >= kMaxChunk) {
+                // Often a run of one name repeated: nothing to sort then.
+                const std::string_view name = text.substr(run->offset, run->length);
+                if (!std::all_of(run + 1, end, [&](const Row& r) { return text.substr(r.offset, r.length) == name; }))
+                    std::sort(run, end, fullLess);
+            } else {
+                for (Row* r = run; r != end; ++r)
+                    r->key = detail::chunkKey(text.substr(r->offset, r->length), !r->cp1252, chunk + 1);
+                sortByChunks(text, run, end, chunk + 1, fullLess);
+                for (Row* r = run; r != end; ++r)
+                    r->key = key;
+            }
+        }
+        run = end;
+    }
+}
+
 }  // namespace
 
 TeamList::TeamList(ListKind kind) : kind_(kind) {}
@@ -53,7 +86,8 @@ bool TeamList::rowLess(const std::string& text, const Row& a, const Row& b)
 {
     if (a.key != b.key)
         return a.key < b.key;
-    return compareNames({text.data() + a.offset, a.length}, {text.data() + b.offset, b.length}) < 0;
+    return detail::compareKnown({text.data() + a.offset, a.length}, !a.cp1252, {text.data() + b.offset, b.length},
+                                !b.cp1252) < 0;
 }
 
 bool TeamList::less(const Row& a, const Row& b) const
@@ -61,10 +95,17 @@ bool TeamList::less(const Row& a, const Row& b) const
     return rowLess(text_, a, b);
 }
 
+TeamList::Row TeamList::rowFor(std::string_view name, std::size_t offset)
+{
+    static_assert(sizeof(Row) == 16, "a million rows should cost 16 MB");
+    const bool utf8 = detail::isValidUtf8(name);
+    return Row{detail::chunkKey(name, utf8, 0), static_cast<std::uint32_t>(offset),
+               static_cast<std::uint32_t>(name.size()), utf8 ? 0u : 1u};
+}
+
 TeamList::Row TeamList::makeRow(std::string_view name)
 {
-    Row row{detail::sortKey(name), static_cast<std::uint32_t>(text_.size()),
-            static_cast<std::uint32_t>(name.size())};
+    const Row row = rowFor(name, text_.size());
     text_.append(name);
     return row;
 }
@@ -174,8 +215,7 @@ void TeamList::assign(const std::vector<std::string_view>& names)
         std::vector<Row> rows;
         rows.reserve(names.size());
         for (const std::string_view name : names) {
-            rows.push_back({detail::sortKey(name), static_cast<std::uint32_t>(text.size()),
-                            static_cast<std::uint32_t>(name.size())});
+            rows.push_back(rowFor(name, text.size()));
             text.append(name);
         }
         install(std::move(text), std::move(rows), total);
@@ -206,8 +246,7 @@ std::size_t TeamList::adoptText(std::string& bytes)
             tooLongLine = rows.size() + 1;
             return false;
         }
-        rows.push_back({detail::sortKey(text.substr(offset, length)), static_cast<std::uint32_t>(offset),
-                        static_cast<std::uint32_t>(length)});
+        rows.push_back(rowFor(text.substr(offset, length), offset));
         live += length;
         return true;
     });
@@ -222,8 +261,9 @@ std::size_t TeamList::adoptText(std::string& bytes)
 void TeamList::install(std::string&& text, std::vector<Row>&& rows, std::size_t liveBytes)
 {
     // Sort before telling anyone: the observer sees the old list until the reset.
-    if (kind_ == ListKind::Sorted)
-        std::sort(rows.begin(), rows.end(), [&text](const Row& a, const Row& b) { return rowLess(text, a, b); });
+    if (kind_ == ListKind::Sorted && !rows.empty())
+        sortByChunks(std::string_view(text), rows.data(), rows.data() + rows.size(), 0,
+                     [&text](const Row& a, const Row& b) { return rowLess(text, a, b); });
     if (observer_)
         observer_->aboutToReset();
     text_.swap(text);

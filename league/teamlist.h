@@ -72,8 +72,10 @@ private:
     struct Row {
         std::uint64_t key;    // first bytes of the folded name, big-endian, for quick compares
         std::uint32_t offset; // into text_
-        std::uint32_t length;
+        std::uint32_t length : 31;
+        std::uint32_t cp1252 : 1;  // not valid UTF-8, so compared as Windows-1252
     };
+    static Row rowFor(std::string_view name, std::size_t offset);
     Row makeRow(std::string_view name);
     bool less(const Row& a, const Row& b) const;
     std::string_view view(const Row& r) const { return {text_.data() + r.offset, r.length}; }
