@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# CPack builds the .deb; unpacked into a scratch root it holds the installed
+# tree under /usr, and its control data names what it needs to run.
+# usage: debian_package_test.sh CPACK BUILD_DIR DATA_DIR
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/common.sh"
+cpack=$1 build=$2 data=$3
+need dpkg-deb dpkg
+need dpkg-shlibdeps dpkg-dev
+need file file
+
+echo "-- cpack -G DEB"
+log="$SCRATCH/cpack.log"
+"$cpack" --config "$build/CPackConfig.cmake" -G DEB -B "$SCRATCH/out" >"$log" 2>&1 || { cat "$log" >&2; fail "cpack"; }
+debs=("$SCRATCH"/out/*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "want one .deb, got: ${debs[*]}"
+deb=${debs[0]}
+[ "$(basename "$deb")" = "veldor-team-picker_2.12-1_$(dpkg --print-architecture).deb" ] || fail "package file $(basename "$deb")"
+
+echo "-- control fields"
+field() { dpkg-deb --field "$deb" "$1"; }
+[ "$(field Package)" = veldor-team-picker ] || fail "Package: $(field Package)"
+[ "$(field Version)" = 2.12-1 ] || fail "Version: $(field Version)"
+[ "$(field Section)" = games ] || fail "Section: $(field Section)"
+field Maintainer | grep -q '<[^>]*@example\.org>$' || fail "Maintainer: $(field Maintainer)"
+depends=$(field Depends)
+echo "Depends: $depends"
+# Package names alone, one a line: libqt6gui6 must not pass as libqt6gui6-gles.
+names=$(tr ',|' '\n\n' <<<"$depends" | sed 's/(.*)//; s/[[:space:]]//g')
+for pkg in qt6-qpa-plugins libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6; do
+    grep -Fxq "$pkg" <<<"$names" || fail "Depends lacks $pkg"
+done
+
+echo "-- unpacked, the tree is complete under /usr"
+dpkg-deb -x "$deb" "$SCRATCH/root"
+check_tree "$SCRATCH/root/usr" "$data"
+unexpected=$(cd "$SCRATCH/root" && find . -mindepth 1 -maxdepth 1 ! -name usr)
+[ -z "$unexpected" ] || fail "files outside /usr: $unexpected"
+file -b "$SCRATCH/root/usr/bin/teampicker" | grep -q ', stripped' || fail "the program is not stripped"
+perms=$(dpkg-deb --contents "$deb" | awk '$6 ~ /usr\/bin\/./ {print $1, $2, $6}')
+[ "$(wc -l <<<"$perms")" -eq 2 ] || fail "want two programs in /usr/bin: $perms"
+grep -Eqv '^-rwxr-xr-x root/root ' <<<"$perms" && fail "programs not rwxr-xr-x root/root: $perms"
+
+echo "all Debian package checks passed"
