@@ -4,10 +4,10 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,7 +43,7 @@ std::vector<char*> pointers(const std::vector<std::string>& strings)
 }  // namespace
 
 pid_t spawn(const std::vector<std::string>& argv, const std::string& folder,
-            const std::vector<std::string>& extraEnv)
+            const std::vector<std::string>& extraEnv, const std::string& output)
 {
     const std::vector<std::string> env = environmentWith(extraEnv);
     std::vector<char*> args = pointers(argv);
@@ -55,7 +55,8 @@ pid_t spawn(const std::vector<std::string>& argv, const std::string& folder,
     if (pid == 0) {
         // Async-signal-safe calls only between fork and exec.
         const int null = ::open("/dev/null", O_RDWR);
-        ::dup2(null, 1);
+        const int out = output.empty() ? null : ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(out < 0 ? null : out, 1);
         ::dup2(null, 2);
         if (::chdir(folder.c_str()) != 0)
             ::_exit(126);
@@ -68,22 +69,30 @@ pid_t spawn(const std::vector<std::string>& argv, const std::string& folder,
 ChildRun finish(pid_t pid)
 {
     int status = 0;
-    rusage usage{};
-    while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     ChildRun run;
-    run.maxRssKiB = usage.ru_maxrss;
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
 }
 
 ChildRun runChild(const std::vector<std::string>& argv, const std::string& folder,
-                  const std::vector<std::string>& extraEnv)
+                  const std::vector<std::string>& extraEnv, const std::string& output)
 {
     const auto start = std::chrono::steady_clock::now();
-    ChildRun run = finish(spawn(argv, folder, extraEnv));
+    ChildRun run = finish(spawn(argv, folder, extraEnv, output));
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return run;
+}
+
+double peakResidentBytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) * 1024.0;  // "VmHWM:   1234 kB"
+    return 0;
 }
 
 double median(std::vector<double> values)

@@ -12,9 +12,12 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
+
+#include <unistd.h>
 
 namespace bench {
 
@@ -65,6 +68,9 @@ struct Figure {
 // Keeps every result by "name/arg" for the summary, and prints as usual.
 class Recorder : public benchmark::ConsoleReporter {
 public:
+    // A custom reporter does not follow --benchmark_color: colour only on a terminal.
+    Recorder() : ConsoleReporter(::isatty(1) ? OO_ColorTabular : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
@@ -131,18 +137,22 @@ struct Peak {
 };
 
 // Peak resident set of a child that loads the big league, less that of the
-// same child loading an empty one; the median of three runs each.
+// same child loading an empty one; the median of three runs each. The child
+// reports its own VmHWM on stdout.
 Peak peakAbove(const std::string& mode, const std::string& full, const std::string& empty)
 {
+    const std::string report = setup().folder + "/peak.txt";
     auto peak = [&](const std::string& what) -> std::optional<double> {
-        std::vector<double> kib;
+        std::vector<double> bytes;
         for (int i = 0; i < 3; ++i) {
-            const ChildRun run = runChild({setup().self, "--child=" + mode, what}, ".", {"QT_QPA_PLATFORM=offscreen"});
-            if (run.exitCode != 0)
+            const ChildRun run = runChild({setup().self, "--child=" + mode, what}, ".", {"QT_QPA_PLATFORM=offscreen"},
+                                          report);
+            double value = 0;
+            if (run.exitCode != 0 || !(std::ifstream(report) >> value))
                 return std::nullopt;
-            kib.push_back(static_cast<double>(run.maxRssKiB));
+            bytes.push_back(value);
         }
-        return median(kib) * 1024.0;
+        return median(bytes);
     };
     const auto base = peak(empty);
     const auto loaded = peak(full);
@@ -208,10 +218,14 @@ void printSummary(const Recorder& r, const Peak& corePeak, const Peak& windowPea
     if (startup.problem.empty() && !startup.program.empty()) {
         const double p = median(startup.program);
         const double m = median(startup.minimal);
+        const double t = median(startup.minimalText);
         std::printf("| start-up to first shown window ≤ 1.25 × minimal Qt program | %s vs %s (median of %zu each) | "
                     "%s minimal, %s sort -f | %s |\n",
                     ms(p).c_str(), ms(m).c_str(), startup.program.size(), times(p / m).c_str(),
                     times(p / sortF).c_str(), verdict(p <= 1.25 * m));
+        std::printf("| (for comparison: the minimal window with one line of text) | %s | %s minimal; the program is "
+                    "%s of it | |\n",
+                    ms(t).c_str(), times(t / m).c_str(), times(p / t).c_str());
     } else {
         std::printf("| start-up ≤ 1.25 × minimal Qt program | not measured: %s | | |\n", startup.problem.c_str());
     }
@@ -253,11 +267,13 @@ int main(int argc, char** argv)
         if (argc < 2)
             return 64;
         const std::string what = argv[1];
+        int code = 64;
         if (*child == "load")
-            return loadChild(what);
-        if (*child == "window")
-            return windowChild(argc, argv, what);
-        return 64;
+            code = loadChild(what);
+        else if (*child == "window")
+            code = windowChild(argc, argv, what);
+        std::printf("%.0f\n", peakResidentBytes());
+        return code;
     }
 
     Setup& s = setup();

@@ -37,11 +37,13 @@ int loadChild(const std::string& file);
 int windowChild(int& argc, char** argv, const std::string& folder);
 
 struct StartupFigures {
-    std::vector<double> program, minimal;  // seconds to first shown window, per run
-    std::string problem;                  // why nothing was measured, if so
+    // Seconds to the first shown window, per run: the real program, the
+    // minimal one, and the minimal one with one line of text.
+    std::vector<double> program, minimal, minimalText;
+    std::string problem;  // why nothing was measured, if so
 };
-// Runs the real program and the minimal one alternately, `runs` times each,
-// under the X display in DISPLAY.
+// Runs the minimal program, the same with text, and the real program in
+// turn, `runs` times each, under the X display in DISPLAY.
 StartupFigures measureStartup(int runs);
 
 }  // namespace bench

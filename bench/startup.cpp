@@ -57,14 +57,14 @@ std::optional<long> windowPid(::Display* display, Window window, Atom pidAtom)
 
 // Seconds from fork until the child maps its first top-level window, or
 // nothing within the time limit.
-std::optional<double> timeToShown(::Display* display, const std::string& program, const std::string& folder)
+std::optional<double> timeToShown(::Display* display, const std::vector<std::string>& argv, const std::string& folder)
 {
     const Window root = DefaultRootWindow(display);
     const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
     XSync(display, True);  // drop events of earlier runs
 
     const auto start = Clock::now();
-    const pid_t pid = spawn({program}, folder, {"QT_QPA_PLATFORM=xcb"});
+    const pid_t pid = spawn(argv, folder, {"QT_QPA_PLATFORM=xcb"});
     std::optional<double> shown;
     const auto deadline = start + std::chrono::seconds(20);
     while (!shown && Clock::now() < deadline) {
@@ -115,17 +115,26 @@ StartupFigures measureStartup(int runs)
     }
     XSelectInput(display.get(), DefaultRootWindow(display.get()), SubstructureNotifyMask);
 
-    // One start of each first, to fill the file cache; then alternately.
+    struct Contender {
+        std::vector<std::string> argv;
+        std::string folder;
+        std::vector<double>* times;
+    };
+    const Contender contenders[] = {
+        {{s.minimal}, s.folder, &figures.minimal},
+        {{s.minimal, "text"}, s.folder, &figures.minimalText},
+        {{s.program}, folder.string(), &figures.program},
+    };
+    // One start of each first, to fill the file cache; then in turn.
     for (int run = -1; run < runs; ++run) {
-        for (const bool real : {false, true}) {
-            const std::optional<double> t = timeToShown(display.get(), real ? s.program : s.minimal,
-                                                        real ? folder.string() : s.folder);
+        for (const Contender& c : contenders) {
+            const std::optional<double> t = timeToShown(display.get(), c.argv, c.folder);
             if (!t) {
-                figures.problem = (real ? s.program : s.minimal) + " showed no window within 20 s";
+                figures.problem = c.argv[0] + " showed no window within 20 s";
                 return figures;
             }
             if (run >= 0)
-                (real ? figures.program : figures.minimal).push_back(*t);
+                c.times->push_back(*t);
         }
     }
     return figures;

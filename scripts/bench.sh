@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Release in build-bench, and runs every
+# benchmark: league loads and saves, the draw, the main window with a million
+# names, peak memory and start-up under a private Xvfb. Prints the figures and
+# their ratios to `LC_ALL=C sort -f` on the same file; the summary is also kept
+# in build-bench/summary.md. Extra arguments go to the benchmark program
+# (e.g. --benchmark_filter=load --startup-runs=31).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/scripts/packages.sh"
+"$root/scripts/deps.sh" "${TEST_PACKAGES[@]}" libbenchmark-dev libx11-dev coreutils
+
+build="$root/build-bench"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTEAMPICKER_BENCH=ON >/dev/null
+cmake --build "$build" -j"$(nproc)" --target teampicker_bench -- --no-print-directory -s >/dev/null
+
+. "$root/tests/app/xvfb.sh"
+start_xvfb
+
+cd "$build"
+export QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 QT_FONT_DPI=96
+"$build/bench/teampicker_bench" --data="$build/bench-data" "$@" | tee "$build/results.txt"
+sed -n '/^## Summary/,$p' "$build/results.txt" >"$build/summary.md"
