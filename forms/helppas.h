@@ -1,8 +1,14 @@
+// The help window: shows readme.txt from the working directory, read once
+// when the window is made at start-up. The main window shows it modally.
 #pragma once
 
+#include "forms/helptext.h"
 #include "toolkit/asker.h"
 
 #include <QDialog>
+
+class QPlainTextEdit;
+class QPushButton;
 
 class THelp : public QDialog {
     Q_OBJECT
@@ -10,5 +16,9 @@ public:
     explicit THelp(toolkit::Asker& asker, QWidget* parent = nullptr);
 
 private:
+    void FormCreate();
+
     toolkit::Asker& asker_;
+    QPlainTextEdit* Memo1;
+    QPushButton* BitBtn1;
 };

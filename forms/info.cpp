@@ -1,8 +1,71 @@
 #include "forms/info.h"
 
-TInfoform::TInfoform(toolkit::Asker& asker, QWidget* parent) : QDialog(parent), asker_(asker)
+#include "forms/branding.h"
+#include "toolkit/fonts.h"
+#include "toolkit/windowplacement.h"
+
+#include <QFontDatabase>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+QLabel* label(QWidget* parent, const char* name, const QString& text, QRect geometry)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setGeometry(geometry);
+    return label;
+}
+
+}  // namespace
+
+TInfoform::TInfoform(toolkit::Asker& /*asker*/, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Infoform"));
     setWindowTitle(QStringLiteral("Coming Soon ..."));
-    resize(544, 375);
+    setFont(toolkit::defaultFont());
+    new toolkit::FirstShowPlacement(this, QSize(544, 375));
+
+    Label1 = label(this, "Label1", QStringLiteral("Coming soon :"), QRect(16, 16, 249, 38));
+    QFont script = toolkit::namedFont(QStringLiteral("Bertram LET"), 32,
+                                      {QStringLiteral("URW Chancery L"), QStringLiteral("Z003"),
+                                       QStringLiteral("TeX Gyre Chorus"), QStringLiteral("DejaVu Serif"),
+                                       QStringLiteral("Liberation Serif")});
+    script.setItalic(true);
+    script.setStyleHint(QFont::Serif);
+    Label1->setFont(script);
+    QPalette navy = Label1->palette();
+    navy.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    Label1->setPalette(navy);
+    Label1->setCursor(Qt::BusyCursor);
+
+    Label2 = label(this, "Label2", QStringLiteral("More info :"), QRect(24, 304, 50, 13));
+
+    Label4 = label(this, "Label4", QStringLiteral("?"), QRect(288, 8, 135, 298));
+    // Stand-ins narrow enough for the mark to fit its 135 pixels.
+    QFont mark = toolkit::namedFont(QStringLiteral("PrincetownD"), 267,
+                                    {QStringLiteral("Liberation Serif"), QStringLiteral("Nimbus Roman"),
+                                     QStringLiteral("Times New Roman"), QStringLiteral("DejaVu Serif")});
+    mark.setStyleHint(QFont::Serif);
+    // The stand-ins are book faces; bold brings them nearer the heavy original.
+    if (!QFontDatabase::hasFamily(QStringLiteral("PrincetownD")))
+        mark.setBold(true);
+    Label4->setFont(mark);
+
+    Edit1 = new QLineEdit(branding::homeAddress(), this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setReadOnly(true);
+    Edit1->setGeometry(88, 296, 121, 21);
+}
+
+void TInfoform::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // Every showing: the address is ready to be copied. All of it is
+    // selected with the cursor at its start, so its beginning is in view.
+    Edit1->setFocus();
+    Edit1->setSelection(static_cast<int>(Edit1->text().size()), -static_cast<int>(Edit1->text().size()));
 }

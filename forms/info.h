@@ -1,14 +1,26 @@
+// The coming-soon window: announces later work and gives a web address to
+// copy. The main window shows it modally; it has no button of its own.
 #pragma once
 
 #include "toolkit/asker.h"
 
 #include <QDialog>
 
+class QLabel;
+class QLineEdit;
+
 class TInfoform : public QDialog {
     Q_OBJECT
 public:
+    // The window asks nothing; it takes the seam like every window does.
     explicit TInfoform(toolkit::Asker& asker, QWidget* parent = nullptr);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
-    toolkit::Asker& asker_;
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label4;
+    QLineEdit* Edit1;
 };

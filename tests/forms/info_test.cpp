@@ -1,0 +1,152 @@
+#include "forms/branding.h"
+#include "forms/info.h"
+#include "support/scriptedasker.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+void showAndActivate(QWidget& window)
+{
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+}
+
+}  // namespace
+
+class InfoTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void controls_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Label1") << "Label1" << QRect(16, 16, 249, 38) << "Coming soon :";
+        QTest::newRow("Label2") << "Label2" << QRect(24, 304, 50, 13) << "More info :";
+        QTest::newRow("Label4") << "Label4" << QRect(288, 8, 135, 298) << "?";
+        QTest::newRow("Edit1") << "Edit1" << QRect(88, 296, 121, 21) << branding::homeAddress();
+    }
+    void controls()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, geometry);
+        QFETCH(QString, text);
+        ScriptedAsker asker;
+        TInfoform info(asker);
+        auto* control = info.findChild<QWidget*>(name);
+        QVERIFY(control);
+        QCOMPARE(control->geometry(), geometry);
+        if (auto* label = qobject_cast<QLabel*>(control)) {
+            QCOMPARE(label->text(), text);
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+            QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+        } else {
+            QCOMPARE(qobject_cast<QLineEdit*>(control)->text(), text);
+        }
+    }
+
+    void window()
+    {
+        ScriptedAsker asker;
+        TInfoform info(asker);
+        showAndActivate(info);
+        QCOMPARE(info.windowTitle(), QStringLiteral("Coming Soon ..."));
+        QCOMPARE(info.frameGeometry().size(), QSize(544, 375));
+        QVERIFY(info.minimumSize() != info.maximumSize());
+        QVERIFY(info.findChildren<QAbstractButton*>().isEmpty());
+
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        const QPoint centred(area.left() + std::max(0, (area.width() - 544) / 2),
+                             area.top() + std::max(0, (area.height() - 375) / 2));
+        QCOMPARE(info.frameGeometry().topLeft(), centred);
+        info.move(area.topLeft() + QPoint(3, 4));
+        info.hide();
+        showAndActivate(info);
+        QCOMPARE(info.frameGeometry().topLeft(), area.topLeft() + QPoint(3, 4));
+        QCOMPARE(asker.boxRequests.size(), 0u);
+    }
+
+    void fontsColoursAndPointer()
+    {
+        ScriptedAsker asker;
+        TInfoform info(asker);
+        auto* title = info.findChild<QLabel*>(QStringLiteral("Label1"));
+        auto* mark = info.findChild<QLabel*>(QStringLiteral("Label4"));
+        auto* more = info.findChild<QLabel*>(QStringLiteral("Label2"));
+
+        QCOMPARE(title->font().families().value(0), QStringLiteral("Bertram LET"));
+        QVERIFY(title->font().families().size() > 1);  // stand-ins for a missing font
+        QCOMPARE(title->font().pixelSize(), 32);
+        QVERIFY(title->font().italic());
+        QCOMPARE(title->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+        QCOMPARE(title->cursor().shape(), Qt::BusyCursor);
+
+        QCOMPARE(mark->font().families().value(0), QStringLiteral("PrincetownD"));
+        QVERIFY(mark->font().families().size() > 1);
+        QCOMPARE(mark->font().pixelSize(), 267);
+        QVERIFY(!mark->font().italic());
+        QCOMPARE(mark->palette().color(QPalette::WindowText), info.palette().color(QPalette::WindowText));
+        QCOMPARE(mark->cursor().shape(), Qt::ArrowCursor);
+
+        QCOMPARE(more->font(), info.font());
+        QCOMPARE(more->font().pixelSize(), 11);
+    }
+
+    void addressIsFocusedAndSelectedOnEveryShowing()
+    {
+        ScriptedAsker asker;
+        TInfoform info(asker);
+        auto* edit = info.findChild<QLineEdit*>(QStringLiteral("Edit1"));
+        QVERIFY(edit->isReadOnly());
+
+        for (int showing = 0; showing < 3; ++showing) {
+            // The offscreen platform activates a window only on its first
+            // showing; the modal test below sees the application's focus.
+            info.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&info));
+            QCOMPARE(info.focusWidget(), edit);
+            QCOMPARE(edit->selectedText(), branding::homeAddress());
+
+            // Whatever the user did to the selection, the next showing selects all again.
+            edit->setSelection(2, 3);
+            QCOMPARE(edit->selectedText().size(), 3);
+            QTest::keyClicks(edit, "typed");
+            QCOMPARE(edit->text(), branding::homeAddress());  // read-only
+            info.hide();
+        }
+    }
+
+    void modalShowingSelectsTheAddress()
+    {
+        ScriptedAsker asker;
+        TInfoform info(asker);
+        auto* edit = info.findChild<QLineEdit*>(QStringLiteral("Edit1"));
+        for (int showing = 0; showing < 2; ++showing) {
+            bool seen = false;
+            QTimer::singleShot(0, &info, [&] {
+                QTRY_VERIFY(info.isVisible());
+                QVERIFY(info.isModal());
+                QTRY_COMPARE(QApplication::focusWidget(), edit);
+                QCOMPARE(edit->selectedText(), branding::homeAddress());
+                edit->deselect();
+                seen = true;
+                info.close();
+            });
+            info.exec();
+            QVERIFY(seen);
+            QVERIFY(!info.isVisible());
+        }
+    }
+};
+
+QTEST_MAIN(InfoTest)
+#include "info_test.moc"
