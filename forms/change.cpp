@@ -10,12 +10,20 @@
 #include "toolkit/textcodec.h"
 
 #include <QAction>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QFrame>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -55,6 +63,22 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text, int 
     // No button is the default one: Enter in the edit box adds nothing.
     b->setAutoDefault(false);
     return b;
+}
+
+// The full name of the one local league file a drag carries, else empty.
+// Whether the file can be read is found out only on the drop, as with a
+// name typed into the open dialog.
+QString draggedLeague(const QMimeData* mime)
+{
+    if (!mime || !mime->hasUrls())
+        return {};
+    const QList<QUrl> urls = mime->urls();
+    if (urls.size() != 1 || !urls.front().isLocalFile())
+        return {};
+    const QString name = urls.front().toLocalFile();
+    if (!name.endsWith(QLatin1String(".lea"), Qt::CaseInsensitive))
+        return {};
+    return QDir::cleanPath(QFileInfo(name).absoluteFilePath());
 }
 
 }  // namespace
@@ -113,7 +137,11 @@ Tchangeform::Tchangeform(toolkit::Asker& asker, QWidget* parent)
 
     Nieuwlist = placed(new toolkit::ListBox(teams_, client_), "Nieuwlist", 144, 40, 150, 280);
     Nieuwlist->setSelectionMode(QAbstractItemView::SingleSelection);
+    Nieuwlist->setContextMenuPolicy(Qt::CustomContextMenu);
+    Nieuwlist->installEventFilter(this);
     Edit1 = placed(new QLineEdit(client_), "Edit1", 144, 8, 150, 21);
+    // The edit box takes dropped text for itself; a league file it passes on.
+    Edit1->installEventFilter(this);
     Add = button(client_, "Add", QStringLiteral("+"), 352, 8, 25, 25);
     Save = button(client_, "Save", QStringLiteral("Save"), 40, 56, 75, 25);
     Open = button(client_, "Open", QStringLiteral("Open"), 40, 84, 75, 25);
@@ -124,6 +152,12 @@ Tchangeform::Tchangeform(toolkit::Asker& asker, QWidget* parent)
                                                client_),
                         "StatusBar1", 0, 345, 379, 19);
     BitBtn1 = placed(toolkit::PictureButton::closeButton(client_), "BitBtn1", 40, 168, 75, 25);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    Remove1 = PopupMenu1->addAction(QStringLiteral("Remove team"));
+    Remove1->setObjectName(QStringLiteral("Remove1"));
+    setAcceptDrops(true);
 
     setTabOrder(Nieuwlist, Edit1);
     setTabOrder(Edit1, Add);
@@ -141,6 +175,10 @@ Tchangeform::Tchangeform(toolkit::Asker& asker, QWidget* parent)
     toolkit::onEvent(Open1, &QAction::triggered, this, asker_, &Tchangeform::OpenClick);
     toolkit::onEvent(Empty, &QPushButton::clicked, this, asker_, &Tchangeform::EmptyClick);
     toolkit::onEvent(Deleteall1, &QAction::triggered, this, asker_, &Tchangeform::EmptyClick);
+    toolkit::onEvent(Remove1, &QAction::triggered, this, asker_, &Tchangeform::RemoveClick);
+    connect(Nieuwlist, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        toolkit::runGuarded(asker_, [this, pos] { NieuwlistContextPopup(pos); });
+    });
 
     move(200, 109);
 }
@@ -176,18 +214,43 @@ void Tchangeform::SaveClick()
 
 void Tchangeform::OpenClick()
 {
-    if (!OpenDialog1.execute(asker_))
-        return;
+    if (OpenDialog1.execute(asker_))
+        openLeague(OpenDialog1.fileName());
+}
+
+void Tchangeform::openLeague(const QString& fileName)
+{
     try {
-        league::loadLeague(teams_, OpenDialog1.fileNameBytes());
+        league::loadLeague(teams_, QFile::encodeName(fileName).toStdString());
     } catch (const league::LeagueError&) {
         // A file that cannot be read changes nothing and loses nothing.
         return;
     }
-    showCurrentFile(OpenDialog1.fileName());
+    showCurrentFile(fileName);
 }
 
 void Tchangeform::EmptyClick() { teams_.clear(); }
+
+void Tchangeform::RemoveClick()
+{
+    const std::vector<std::size_t> rows = Nieuwlist->selectedRows();
+    if (rows.empty())
+        return;
+    const std::size_t row = rows.front();
+    teams_.remove(row);
+    // The row that took its place is selected, so Delete can be pressed again.
+    if (teams_.count() == 0)
+        return;
+    const QModelIndex next = Nieuwlist->model()->index(static_cast<int>(std::min(row, teams_.count() - 1)), 0);
+    Nieuwlist->selectionModel()->setCurrentIndex(next, QItemSelectionModel::ClearAndSelect);
+    Nieuwlist->scrollTo(next);
+}
+
+void Tchangeform::NieuwlistContextPopup(const QPoint& pos)
+{
+    Remove1->setEnabled(!Nieuwlist->selectedRows().empty());
+    PopupMenu1->popup(Nieuwlist->viewport()->mapToGlobal(pos));
+}
 
 void Tchangeform::FormClose()
 {
@@ -198,6 +261,52 @@ void Tchangeform::FormClose()
         return;
     if (SaveDialog1.execute(asker_))
         saveTo(SaveDialog1);
+}
+
+bool Tchangeform::acceptLeagueDrag(QDropEvent* event)
+{
+    // Always a copy: a file manager must never take a move as leave to
+    // delete the user's file.
+    if (draggedLeague(event->mimeData()).isEmpty() || !(event->possibleActions() & Qt::CopyAction)) {
+        event->ignore();
+        return false;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return true;
+}
+
+void Tchangeform::dragEnterEvent(QDragEnterEvent* event) { acceptLeagueDrag(event); }
+
+void Tchangeform::dragMoveEvent(QDragMoveEvent* event) { acceptLeagueDrag(event); }
+
+void Tchangeform::dropEvent(QDropEvent* event)
+{
+    if (acceptLeagueDrag(event)) {
+        const QString name = draggedLeague(event->mimeData());
+        toolkit::runGuarded(asker_, [this, &name] { openLeague(name); });
+    }
+}
+
+bool Tchangeform::eventFilter(QObject* watched, QEvent* event)
+{
+    // Delete in the list removes a row; Delete in the edit box stays its own.
+    if (watched == Nieuwlist && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Delete)) {
+        toolkit::runGuarded(asker_, [this] { RemoveClick(); });
+        return true;
+    }
+    const bool drag = event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove
+                      || event->type() == QEvent::Drop;
+    if (watched == Edit1 && drag && !draggedLeague(static_cast<QDropEvent*>(event)->mimeData()).isEmpty()) {
+        auto* dropped = static_cast<QDropEvent*>(event);
+        if (event->type() == QEvent::Drop)
+            dropEvent(dropped);
+        else
+            acceptLeagueDrag(dropped);
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 bool Tchangeform::saveTo(const toolkit::FileDialog& dialog)

@@ -33,12 +33,27 @@ public:
     // control, Escape), so the save question comes exactly once per closing.
     void done(int result) override;
 
+protected:
+    // One league file dropped anywhere on the window opens it as Open does.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void AddClick();
     void SaveClick();
     void OpenClick();
     void EmptyClick();
+    void RemoveClick();
     void FormClose();
+    void NieuwlistContextPopup(const QPoint& pos);
+
+    // Loads a league file into the list and shows its name; a file that
+    // cannot be read changes nothing and says nothing.
+    void openLeague(const QString& fileName);
+    // True when the drag carries one league file; it is then taken as a copy.
+    static bool acceptLeagueDrag(QDropEvent* event);
 
     // Saves the list to the name SaveDialog1 accepted; a failure is shown in
     // an error box, since the user asked for the save and must know it failed.
@@ -55,6 +70,8 @@ private:
     QMenu* Team1;
     QAction* Add1;
     QAction* Deleteall1;
+    QMenu* PopupMenu1;
+    QAction* Remove1;
 
     QWidget* client_;
     QFrame* Bevel1;

@@ -18,9 +18,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QUrl>
 #include <QtTest>
 
 #include <algorithm>
@@ -32,6 +34,7 @@ using toolkit::BoxKind;
 
 Q_DECLARE_METATYPE(toolkit::BoxAnswer)
 Q_DECLARE_METATYPE(toolkit::FileRequest::Mode)
+Q_DECLARE_METATYPE(Qt::DropActions)
 
 namespace {
 const QString kQuestion = QStringLiteral("Do you want to save the current league");
@@ -103,6 +106,64 @@ private:
     {
         asker->answerFile(fullName);
         button(QStringLiteral("Open"))->click();
+    }
+
+    std::unique_ptr<QMimeData> filesMime(const QStringList& names) const
+    {
+        auto mime = std::make_unique<QMimeData>();
+        QList<QUrl> urls;
+        for (const QString& name : names)
+            urls << QUrl::fromLocalFile(path(name));
+        mime->setUrls(urls);
+        return mime;
+    }
+    // Drags `mime` over `target` and drops it there, as a file manager would:
+    // the drop comes only when the drag was taken. Returns the action the
+    // window chose, or Qt::IgnoreAction when it refused the drag.
+    static Qt::DropAction dragAndDrop(QWidget* target, const QMimeData& mime,
+                                      Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction,
+                                      Qt::KeyboardModifiers keys = Qt::NoModifier)
+    {
+        const QPoint at = target->rect().center();
+        QDragEnterEvent enter(at, actions, &mime, Qt::LeftButton, keys);
+        QCoreApplication::sendEvent(target, &enter);
+        if (!enter.isAccepted())
+            return Qt::IgnoreAction;
+        QDragMoveEvent move(at, actions, &mime, Qt::LeftButton, keys);
+        QCoreApplication::sendEvent(target, &move);
+        if (!move.isAccepted())
+            return Qt::IgnoreAction;
+        QDropEvent drop(at, actions, &mime, Qt::LeftButton, keys);
+        QCoreApplication::sendEvent(target, &drop);
+        return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+    }
+    void dropFile(const QString& name) { QCOMPARE(dragAndDrop(form.get(), *filesMime({name})), Qt::CopyAction); }
+
+    // Selects a row (none for -1) and puts the focus on `current`.
+    void selectRow(int selected, int current)
+    {
+        QItemSelectionModel* selection = list()->selectionModel();
+        selection->clearSelection();
+        if (selected >= 0)
+            selection->select(list()->model()->index(selected, 0), QItemSelectionModel::Select);
+        selection->setCurrentIndex(list()->model()->index(current, 0), QItemSelectionModel::NoUpdate);
+    }
+    void selectRow(int row) { selectRow(row, row); }
+    int selectedRow() const
+    {
+        const std::vector<std::size_t> rows = list()->selectedRows();
+        return rows.empty() ? -1 : static_cast<int>(rows.front());
+    }
+    // Right-clicks the list, on the selected row if there is one, and returns
+    // the menu that opened.
+    QMenu* openContextMenu()
+    {
+        const int row = selectedRow();
+        const QPoint at = row < 0 ? QPoint(5, list()->viewport()->height() - 5)
+                                  : list()->visualRect(list()->model()->index(row, 0)).center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, list()->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(list()->viewport(), &event);
+        return child<QMenu>(QStringLiteral("PopupMenu1"));
     }
 
     // Runs the form modally, lets `act` close it, and fails instead of
@@ -529,23 +590,224 @@ private slots:
     void unreadableOpenChangesNothingSilently_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::newRow("missing file") << "missing.lea";
-        QTest::newRow("a folder") << "folder.lea";
-        QTest::newRow("name over 4095 bytes") << "long.lea";
+        QTest::addColumn<bool>("dropped");
+        for (const bool dropped : {false, true}) {
+            const char* how = dropped ? "dropped" : "opened";
+            QTest::addRow("missing file, %s", how) << "missing.lea" << dropped;
+            QTest::addRow("a folder, %s", how) << "folder.lea" << dropped;
+            QTest::addRow("name over 4095 bytes, %s", how) << "long.lea" << dropped;
+        }
     }
     void unreadableOpenChangesNothingSilently()
     {
         QFETCH(QString, name);
+        QFETCH(bool, dropped);
         QVERIFY(QDir(dir->path()).mkdir("folder.lea"));
         writeFile("long.lea", "Ok\r\n" + QByteArray(4096, 'x') + "\r\n");
         writeFile("good.lea", "Kortrijk\r\nMechelen\r\n");
         openFile(path("good.lea"));
         typeAndAdd(QStringLiteral("Mol"));
 
-        openFile(path(name));
+        if (dropped)
+            dropFile(name);  // taken: whether it can be read shows only on the drop
+        else
+            openFile(path(name));
         QCOMPARE(rowTexts(), (QStringList{"Kortrijk", "Mechelen", "Mol"}));
         QCOMPARE(currentFile(), path("good.lea"));
         QVERIFY(asker->boxRequests.empty());
+    }
+
+    // --- dropping a league file -----------------------------------------
+
+    void droppedFileOpensLikeOpen_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<Qt::KeyboardModifiers>("keys");
+        QTest::newRow("on the window") << "changeform" << "league.lea" << Qt::KeyboardModifiers();
+        QTest::newRow("on the list") << "Nieuwlist" << "league.lea" << Qt::KeyboardModifiers();
+        QTest::newRow("on a button") << "Save" << "league.lea" << Qt::KeyboardModifiers();
+        QTest::newRow("on the edit box") << "Edit1" << "league.lea" << Qt::KeyboardModifiers();
+        QTest::newRow("upper-case extension") << "changeform" << "LEAGUE.LEA" << Qt::KeyboardModifiers();
+        QTest::newRow("blank in the name") << "changeform" << "my league.Lea" << Qt::KeyboardModifiers();
+        // Shift asks the file manager for a move; the file must stay where it is.
+        QTest::newRow("Shift held, still a copy") << "changeform" << "league.lea"
+                                                  << Qt::KeyboardModifiers(Qt::ShiftModifier);
+    }
+    void droppedFileOpensLikeOpen()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, file);
+        QFETCH(Qt::KeyboardModifiers, keys);
+        QWidget* receiver = target == "changeform" ? form.get() : child<QWidget>(target);
+        if (auto* view = qobject_cast<QAbstractScrollArea*>(receiver))
+            receiver = view->viewport();
+        typeAndAdd(QStringLiteral("old row"));
+        writeFile(file, "Zulte\r\nAnderlecht\r\nbeveren\r\n");
+
+        // A file manager also offers the name as text; the edit box must not take it.
+        const auto mime = filesMime({file});
+        mime->setText(path(file));
+        QCOMPARE(dragAndDrop(receiver, *mime, Qt::CopyAction | Qt::MoveAction, keys), Qt::CopyAction);
+        QCOMPARE(rowTexts(), (QStringList{"Zulte", "Anderlecht", "beveren"}));
+        QCOMPARE(currentFile(), path(file));
+        QCOMPARE(edit()->text(), QString("old row"));
+        auto* label = child<QLabel>(QStringLiteral("Label2"));
+        QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(label->text()));
+        QCOMPARE(readFile(path(file)), QByteArray("Zulte\r\nAnderlecht\r\nbeveren\r\n"));
+        QVERIFY(asker->fileRequests.empty());
+        QVERIFY(asker->boxRequests.empty());
+    }
+
+    // A dropped file is not a name accepted in a dialog: neither dialog
+    // opens with it afterwards.
+    void dropLeavesTheDialogsAlone()
+    {
+        writeFile("opened.lea", "Aalst\r\n");
+        writeFile("dropped.lea", "Genk\r\n");
+        openFile(path("opened.lea"));
+        dropFile("dropped.lea");
+        QCOMPARE(currentFile(), path("dropped.lea"));
+        asker->answerFile(std::nullopt);
+        button(QStringLiteral("Open"))->click();
+        asker->answerFile(std::nullopt);
+        button(QStringLiteral("Save"))->click();
+        QCOMPARE(asker->fileRequests.size(), std::size_t(3));
+        QCOMPARE(asker->fileRequests[1].fileName, path("opened.lea"));
+        QCOMPARE(asker->fileRequests[2].fileName, QString());
+        QCOMPARE(rowTexts(), QStringList{"Genk"});
+    }
+
+    void dragIsRefused_data()
+    {
+        QTest::addColumn<QStringList>("files");  // in the temporary folder
+        QTest::addColumn<QString>("url");        // instead of files, when set
+        QTest::addColumn<Qt::DropActions>("actions");
+        const Qt::DropActions any = Qt::CopyAction | Qt::MoveAction;
+        QTest::newRow("two league files") << QStringList{"a.lea", "b.lea"} << "" << any;
+        QTest::newRow("a league and a text file") << QStringList{"a.lea", "b.txt"} << "" << any;
+        QTest::newRow("a text file") << QStringList{"a.txt"} << "" << any;
+        QTest::newRow("extension only inside") << QStringList{"a.lea.txt"} << "" << any;
+        QTest::newRow("longer extension") << QStringList{"a.leag"} << "" << any;
+        QTest::newRow("no file at all") << QStringList{} << "" << any;
+        QTest::newRow("a web address") << QStringList{} << "https://example.org/a.lea" << any;
+        QTest::newRow("only a move offered") << QStringList{"a.lea"} << "" << Qt::DropActions(Qt::MoveAction);
+    }
+    void dragIsRefused()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QString, url);
+        QFETCH(Qt::DropActions, actions);
+        for (const QString& name : files)
+            writeFile(name, "Dropped\r\n");
+        auto mime = filesMime(files);
+        if (!url.isEmpty())
+            mime->setUrls({QUrl(url)});
+        mime->setText(QStringLiteral("Dropped"));
+        typeAndAdd(QStringLiteral("Kept"));
+
+        QCOMPARE(dragAndDrop(form.get(), *mime, actions), Qt::IgnoreAction);
+        QCOMPARE(dragAndDrop(list()->viewport(), *mime, actions), Qt::IgnoreAction);
+        // A drop that comes anyway is refused as well.
+        QDropEvent drop(QPointF(10, 10), actions, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(form.get(), &drop);
+        QVERIFY(!drop.isAccepted());
+        QCOMPARE(rowTexts(), QStringList{"Kept"});
+        QCOMPARE(currentFile(), QString("<void>"));
+    }
+
+    // Dragged text still lands in the edit box.
+    void textDropStaysWithTheEditBox()
+    {
+        QMimeData mime;
+        mime.setText(QStringLiteral("Lokeren"));
+        edit()->clear();
+        QVERIFY(dragAndDrop(edit(), mime) != Qt::IgnoreAction);
+        QCOMPARE(edit()->text(), QString("Lokeren"));
+        QCOMPARE(rowTexts(), QStringList{});
+        QCOMPARE(currentFile(), QString("<void>"));
+    }
+
+    // --- removing one team ----------------------------------------------
+
+    void removeTakesExactlyTheSelectedRow_data()
+    {
+        QTest::addColumn<bool>("byMenu");
+        QTest::addColumn<int>("selected");  // -1: none
+        QTest::addColumn<int>("current");   // the row with the focus
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<int>("selectedAfter");
+        const QString a("Aalst"), b("Beveren"), c("Club Brugge");
+        for (const bool byMenu : {false, true}) {
+            const char* how = byMenu ? "Remove team" : "Delete key";
+            QTest::addRow("%s, first row", how) << byMenu << 0 << 0 << QStringList{b, c, c} << 0;
+            QTest::addRow("%s, middle row", how) << byMenu << 1 << 1 << QStringList{a, c, c} << 1;
+            // Of two equal names only the selected one goes.
+            QTest::addRow("%s, one of two equal", how) << byMenu << 2 << 2 << QStringList{a, b, c} << 2;
+            QTest::addRow("%s, last row", how) << byMenu << 3 << 3 << QStringList{a, b, c} << 2;
+            QTest::addRow("%s, focus on another row", how) << byMenu << 1 << 3 << QStringList{a, c, c} << 1;
+            QTest::addRow("%s, none selected", how) << byMenu << -1 << 1 << QStringList{a, b, c, c} << -1;
+        }
+    }
+    void removeTakesExactlyTheSelectedRow()
+    {
+        QFETCH(bool, byMenu);
+        QFETCH(int, selected);
+        QFETCH(int, current);
+        QFETCH(QStringList, rows);
+        QFETCH(int, selectedAfter);
+        for (const char* name : {"Aalst", "Beveren", "Club Brugge", "Club Brugge"})
+            typeAndAdd(QString::fromLatin1(name));
+        list()->setFocus();
+        selectRow(selected, current);
+
+        if (byMenu) {
+            QMenu* menu = openContextMenu();
+            QVERIFY(menu->isVisible());
+            QAction* remove = action(QStringLiteral("Remove1"));
+            QCOMPARE(menu->actions(), QList<QAction*>{remove});
+            QCOMPARE(remove->text(), QString("Remove team"));
+            QCOMPARE(remove->isEnabled(), selected >= 0);
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(remove).center());
+            menu->close();
+        } else {
+            QTest::keyClick(list(), Qt::Key_Delete);
+        }
+        QCOMPARE(rowTexts(), rows);
+        QCOMPARE(selectedRow(), selectedAfter);
+        QCOMPARE(currentFile(), QString("<void>"));
+        QVERIFY(asker->boxRequests.empty());
+    }
+
+    // The row that takes the place of a removed one is selected, so Delete
+    // pressed again goes on down the list and then up from its end.
+    void repeatedDeleteEmptiesTheList()
+    {
+        for (const char* name : {"A", "B", "C", "D"})
+            typeAndAdd(QString::fromLatin1(name));
+        list()->setFocus();
+        selectRow(1);
+        const QList<QStringList> after{{"A", "C", "D"}, {"A", "D"}, {"A"}, {}, {}};
+        for (const QStringList& rows : after) {
+            QTest::keyClick(list(), Qt::Key_Delete);
+            QCOMPARE(rowTexts(), rows);
+        }
+        QCOMPARE(selectedRow(), -1);
+        QVERIFY(!openContextMenu()->actions().front()->isEnabled());
+        QVERIFY(asker->boxRequests.empty());
+    }
+
+    void deleteInTheEditBoxDeletesText()
+    {
+        typeAndAdd(QStringLiteral("Aalst"));
+        typeAndAdd(QStringLiteral("Genk"));
+        selectRow(1);
+        edit()->setFocus();
+        edit()->setCursorPosition(0);
+        QTest::keyClick(edit(), Qt::Key_Delete);
+        QCOMPARE(edit()->text(), QString("enk"));
+        QCOMPARE(rowTexts(), (QStringList{"Aalst", "Genk"}));
+        QCOMPARE(selectedRow(), 1);
     }
 
     void savingAgainOverwritesWithoutQuestion()
