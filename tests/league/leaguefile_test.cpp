@@ -14,12 +14,16 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -47,11 +51,21 @@ class TempDir {
 public:
     TempDir()
     {
+#ifdef _WIN32
+        static unsigned counter = 0;
+        const std::string base = std::filesystem::temp_directory_path().generic_string();
+        for (;;) {
+            path_ = base + "/league-test." + std::to_string(GetCurrentProcessId()) + "." + std::to_string(++counter);
+            if (std::filesystem::create_directory(path_))
+                break;
+        }
+#else
         const char* base = std::getenv("TMPDIR");
         std::string pattern = std::string(base && *base ? base : "/tmp") + "/league-test.XXXXXX";
         if (!::mkdtemp(pattern.data()))
             throw std::runtime_error("mkdtemp failed");
         path_ = pattern;
+#endif
     }
     ~TempDir()
     {
@@ -267,21 +281,35 @@ TEST(LoadLeague, LineOf4095BytesLoadsAnd4096FailsWithItsLineNumber)
     EXPECT_TRUE(recorder.events.empty());
 }
 
-// Holds a file the way another program would: an exclusive lock on its own
-// open file description.
+// Holds a file the way another program would: open with no sharing on
+// Windows, an exclusive lock on its own open file description elsewhere.
 class OtherHolder {
 public:
+#ifdef _WIN32
+    explicit OtherHolder(const std::string& path)
+        : handle_(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr))
+    {
+        if (handle_ == INVALID_HANDLE_VALUE)
+            throw std::runtime_error("cannot hold " + path);
+    }
+    ~OtherHolder() { CloseHandle(handle_); }
+#else
     explicit OtherHolder(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC))
     {
         if (fd_ < 0 || ::flock(fd_, LOCK_EX | LOCK_NB) != 0)
             throw std::runtime_error("cannot lock " + path);
     }
     ~OtherHolder() { ::close(fd_); }
+#endif
     OtherHolder(const OtherHolder&) = delete;
     OtherHolder& operator=(const OtherHolder&) = delete;
 
 private:
+#ifdef _WIN32
+    HANDLE handle_;
+#else
     int fd_;
+#endif
 };
 
 struct FailureCase {
@@ -332,12 +360,14 @@ const FailureCase kLoadFailures[] = {
     {"folder", [](const TempDir& dir) { return dir.path(); }, false},
     {"empty_name", [](const TempDir&) { return std::string(); }, false},
     {"held_by_another_program", existingLeague, true},
+#ifndef _WIN32
     {"fifo_without_writer",
      [](const TempDir& dir) {
          ::mkfifo(dir.file("pipe.lea").c_str(), 0600);
          return dir.file("pipe.lea");
      },
      false},
+#endif
 };
 
 INSTANTIATE_TEST_SUITE_P(LeagueFile, LoadFailure, testing::ValuesIn(kLoadFailures),
@@ -357,6 +387,7 @@ TEST(SaveLeague, OverwritingALongerFileLeavesNoTraceOfIt)
     EXPECT_EQ(dir.entries(), (Names{"league.lea"}));
 }
 
+#ifndef _WIN32
 TEST(SaveLeague, ReplacedFileKeepsItsPermissions)
 {
     TempDir dir;
@@ -398,6 +429,8 @@ TEST(SaveLeague, ThroughASymbolicLinkReplacesTheFileItPointsTo)
     ASSERT_EQ(::lstat(dir.file("link.lea").c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
 }
+
+#endif  // !_WIN32
 
 class SaveFailure : public testing::TestWithParam<FailureCase> {};
 
@@ -442,6 +475,25 @@ const FailureCase kSaveFailures[] = {
 INSTANTIATE_TEST_SUITE_P(LeagueFile, SaveFailure, testing::ValuesIn(kSaveFailures),
                          [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
+#ifdef _WIN32
+TEST(SaveLeague, ReadOnlyFileCannotBeCreated)
+{
+    TempDir dir;
+    const std::string file = existingLeague(dir);
+    ASSERT_TRUE(SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_READONLY));
+    TeamList list(ListKind::Plain);
+    list.add("new");
+    try {
+        league::saveLeague(list, file);
+        ADD_FAILURE() << "saved over a read-only file";
+    } catch (const LeagueError& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot create file " + file);
+    }
+    EXPECT_EQ(readFile(file), "Old\r\nLeague\r\n");
+    SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(dir.entries(), (Names{"held.lea"}));
+}
+#else
 TEST(SaveLeague, ReadOnlyFolderOrFileCannotBeCreated)
 {
     if (::geteuid() == 0)
@@ -499,6 +551,8 @@ TEST(SaveLeague, WriteFailingPartWayLeavesTheOldFileIntact)
     EXPECT_EQ(readFile(path), "Old\r\nLeague\r\n");
     EXPECT_EQ(dir.entries(), (Names{"held.lea"}));
 }
+
+#endif  // !_WIN32
 
 TEST(SaveLeague, RoundTripOfALargeList)
 {
