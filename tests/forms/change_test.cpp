@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -924,6 +925,36 @@ private slots:
             QCOMPARE(box.buttons, toolkit::BoxButtons(toolkit::Ok));
             QVERIFY(box.text.contains("4095"));
         }
+    }
+
+    // Writes the editor with its list's context menu open, for the
+    // documentation, when asked to: TEAMPICKER_EDITOR_MENU_SCREENSHOT=/path/x.png
+    void contextMenuScreenshot()
+    {
+        const QString target = qEnvironmentVariable("TEAMPICKER_EDITOR_MENU_SCREENSHOT");
+        if (target.isEmpty())
+            QSKIP("TEAMPICKER_EDITOR_MENU_SCREENSHOT not set");
+        writeFile("belgium first division.lea",
+                  "Anderlecht\r\nClub Brugge\r\nStandard Luik\r\nAA Gent\r\nKRC Genk\r\nAntwerp\r\n"
+                  "Cercle Brugge\r\nKV Mechelen\r\nSint-Truiden\r\nOH Leuven\r\nKV Kortrijk\r\nEupen\r\n");
+        dropFile("belgium first division.lea");
+        edit()->setText(QStringLiteral("Zulte Waregem"));
+        list()->setFocus();
+        selectRow(4);
+        QMenu* menu = openContextMenu();
+        QVERIFY(menu->isVisible());
+
+        // The menu is a window of its own: paint it over the editor where it stands.
+        const QPoint origin = form->mapToGlobal(QPoint(0, 0));
+        const QRect formRect(QPoint(0, 0), form->size());
+        const QRect menuRect(menu->pos() - origin, menu->size());
+        QImage shot(formRect.united(menuRect).size(), QImage::Format_ARGB32);
+        shot.fill(Qt::white);
+        QPainter painter(&shot);
+        painter.drawPixmap(0, 0, form->grab());
+        painter.drawPixmap(menuRect.topLeft(), menu->grab());
+        painter.end();
+        QVERIFY(shot.save(target));
     }
 
     // --- closing --------------------------------------------------------
