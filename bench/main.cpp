@@ -60,7 +60,8 @@ void prepareLeagues()
 namespace {
 
 struct Figure {
-    double seconds = 0;  // per iteration; the median where there were repetitions
+    double seconds = 0;  // wall time per iteration; the median where there were repetitions
+    double cpuSeconds = 0;
     std::optional<double> perName;
     std::string error;
 };
@@ -80,8 +81,10 @@ public:
             Figure f;
             if (run.error_occurred)
                 f.error = run.error_message;
-            else if (run.iterations > 0)
+            else if (run.iterations > 0) {
                 f.seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
+                f.cpuSeconds = run.cpu_accumulated_time / static_cast<double>(run.iterations);
+            }
             if (const auto c = run.counters.find("per_name"); c != run.counters.end())
                 f.perName = c->second.value;
             figures[run.run_name.function_name + "/" + run.run_name.args] = f;
@@ -103,6 +106,13 @@ std::string ms(double seconds)
     char buf[32];
     std::snprintf(buf, sizeof buf, seconds < 0.01 ? "%.3f ms" : "%.0f ms", seconds * 1e3);
     return buf;
+}
+
+// Wall time, with the CPU time beside it: on a busy machine the wall time
+// also counts waiting for a core.
+std::string wallCpu(const Figure& f)
+{
+    return ms(f.seconds) + " (CPU " + ms(f.cpuSeconds) + ")";
 }
 
 std::string ns(double seconds)
@@ -201,20 +211,20 @@ void printSummary(const Recorder& r, const Peak& corePeak, const Peak& windowPea
             std::printf("Draw, n = %zu, P = 16: %.2f µs (%s).\n", n, f->seconds * 1e6, times(f->seconds / sortF).c_str());
     if (const Figure* f = r.find("window/scroll_select_repaint", kLargest))
         std::printf("Main window, 10^6 rows: scroll to the end + select all + repaint: %s (%s).\n",
-                    ms(f->seconds).c_str(), times(f->seconds / sortF).c_str());
+                    wallCpu(*f).c_str(), times(f->seconds / sortF).c_str());
     if (const Figure* f = r.find("window/transfer_all", kLargest))
-        std::printf("Main window, 10^6 rows selected, \"<--\" pressed, shown: %s (%s).\n", ms(f->seconds).c_str(),
+        std::printf("Main window, 10^6 rows selected, \"<--\" pressed, shown: %s (%s).\n", wallCpu(*f).c_str(),
                     times(f->seconds / sortF).c_str());
 
     std::printf("\n| target | measured | ratio | |\n|---|---|---|---|\n");
     if (large)
-        std::printf("| sorted load of 10^6 names ≤ sort -f | %s | %s sort -f | %s |\n", ms(large->seconds).c_str(),
+        std::printf("| sorted load of 10^6 names ≤ sort -f | %s | %s sort -f | %s |\n", wallCpu(*large).c_str(),
                     times(large->seconds / sortF).c_str(), verdict(large->seconds <= sortF));
     for (const char* name : {"window/start_with_league", "window/load_button"})
         if (const Figure* f = r.find(name, kLargest))
             std::printf("| main window, 10^6 names into both lists and shown (%s) < 1 s | %s | %s sort -f | %s |\n",
                         std::strcmp(name, "window/load_button") == 0 ? "Load button" : "start-up league",
-                        ms(f->seconds).c_str(), times(f->seconds / sortF).c_str(), verdict(f->seconds < 1.0));
+                        wallCpu(*f).c_str(), times(f->seconds / sortF).c_str(), verdict(f->seconds < 1.0));
     if (startup.problem.empty() && !startup.program.empty()) {
         const double p = median(startup.program);
         const double m = median(startup.minimal);
@@ -282,7 +292,7 @@ int main(int argc, char** argv)
     s.minimal = TEAMPICKER_MINIMAL;
     s.defaults = TEAMPICKER_DEFAULTS;
     s.folder = std::filesystem::absolute(takeFlag(argc, argv, "data").value_or("bench-data")).string();
-    const int startupRuns = std::stoi(takeFlag(argc, argv, "startup-runs").value_or("15"));
+    const int startupRuns = std::stoi(takeFlag(argc, argv, "startup-runs").value_or("21"));
     const bool onlyBenchmarks = takeFlag(argc, argv, "extras").value_or("yes") == "no";
 
     benchmark::Initialize(&argc, argv);
