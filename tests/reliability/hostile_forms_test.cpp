@@ -1,0 +1,564 @@
+// What the user sees when a file is hostile, on the real windows: the main
+// window's Load and the editor's Open say nothing and change nothing, the
+// editor's Save shows the error and loses nothing, the help window shows its
+// box or the text. Errors that escape a handler reach the unhandled-error
+// box, and the window goes on working.
+#include "sandbox.h"
+
+#include "forms/change.h"
+#include "forms/helppas.h"
+#include "forms/hoofd.h"
+#include "league/leaguefile.h"
+#include "support/scriptedasker.h"
+#include "toolkit/guard.h"
+#include "toolkit/listbox.h"
+#include "toolkit/textcodec.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QtTest>
+
+#include <csignal>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using sandbox::Names;
+
+namespace {
+
+const QString kTitle = QStringLiteral("Veldor Team Picker");
+const char* const kDefaultLeague = "belgium first division.lea";
+const Names kLeague{"Zulte Waregem", "Anderlecht", "Club Brugge", "KRC Genk"};
+
+std::string written(const Names& names)
+{
+    std::string bytes;
+    for (const std::string& n : names)
+        bytes += n + "\r\n";
+    return bytes;
+}
+
+Names namesOf(const league::TeamList& list)
+{
+    Names names;
+    for (std::size_t i = 0; i < list.count(); ++i)
+        names.emplace_back(list.get(i));
+    return names;
+}
+
+template <typename T = QWidget>
+T* child(const QObject& form, const char* name)
+{
+    T* widget = form.findChild<T*>(QString::fromLatin1(name));
+    if (!widget)
+        qWarning("no child %s", name);
+    return widget;
+}
+
+void click(const QObject& form, const char* name)
+{
+    child<QAbstractButton>(form, name)->click();
+}
+
+league::TeamList& listOf(const QObject& form, const char* name)
+{
+    return child<toolkit::ListBox>(form, name)->list();
+}
+
+QString text(const QObject& form, const char* name)
+{
+    return child<QLabel>(form, name)->text();
+}
+
+// Files a load must refuse, and the process that makes one of them hostile.
+enum class Refused { Missing, Folder, HeldByAnotherProcess, LineOf4096Bytes, EndlessDevice, NamedPipe };
+
+struct RefusedFile {
+    std::string path;
+    std::unique_ptr<sandbox::Background> holder;
+};
+
+RefusedFile prepare(Refused kind, const QTemporaryDir& dir)
+{
+    RefusedFile f;
+    const std::string base = dir.path().toStdString();
+    switch (kind) {
+    case Refused::Missing:
+        f.path = base + "/missing.lea";
+        break;
+    case Refused::Folder:
+        f.path = base + "/folder.lea";
+        ::mkdir(f.path.c_str(), 0755);
+        break;
+    case Refused::HeldByAnotherProcess: {
+        f.path = base + "/held.lea";
+        sandbox::writeBytes(f.path, written({"Held A", "Held B"}));
+        const std::string path = f.path;
+        f.holder = std::make_unique<sandbox::Background>([path](const std::function<void()>& ready) {
+            const int fd = ::open(path.c_str(), O_RDWR);
+            if (fd < 0 || ::flock(fd, LOCK_EX) != 0)
+                ::_exit(3);
+            ready();
+            for (;;)
+                ::pause();
+        });
+        f.holder->waitReady();
+        break;
+    }
+    case Refused::LineOf4096Bytes:
+        f.path = base + "/long.lea";
+        sandbox::writeBytes(f.path, "Aalst\r\n" + std::string(4096, 'x') + "\r\n");
+        break;
+    case Refused::EndlessDevice:
+        f.path = "/dev/zero";
+        break;
+    case Refused::NamedPipe:
+        f.path = base + "/pipe.lea";
+        ::mkfifo(f.path.c_str(), 0644);
+        break;
+    }
+    return f;
+}
+
+void refusedRows()
+{
+    QTest::addColumn<Refused>("kind");
+    QTest::newRow("missing file") << Refused::Missing;
+    QTest::newRow("folder given as a file") << Refused::Folder;
+    QTest::newRow("held by another process") << Refused::HeldByAnotherProcess;
+    QTest::newRow("line of 4096 bytes") << Refused::LineOf4096Bytes;
+    QTest::newRow("endless device") << Refused::EndlessDevice;
+    QTest::newRow("named pipe with no writer") << Refused::NamedPipe;
+}
+
+// Memo1's lines as they stand, joined by LF (toPlainText would turn
+// no-break spaces into blanks).
+QString shownText(const THelp& help)
+{
+    QStringList lines;
+    const QTextDocument* document = child<QPlainTextEdit>(help, "Memo1")->document();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        lines << block.text();
+    return lines.join(QLatin1Char('\n'));
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Refused)
+
+class HostileFormsTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString oldCurrent_;
+    ScriptedAsker asker_;
+    draw::FixedClock clock_{0};
+
+    std::string path(const char* name) const { return dir_->filePath(QString::fromLatin1(name)).toStdString(); }
+    QString qpath(const char* name) const { return dir_->filePath(QString::fromLatin1(name)); }
+
+    // The main window as the program makes it, with the default league there.
+    std::unique_ptr<TMain> mainWithLeague()
+    {
+        sandbox::writeBytes(path(kDefaultLeague), written(kLeague));
+        auto main = std::make_unique<TMain>(asker_, clock_);
+        if (text(*main, "AvAantal") != QLatin1String("4"))
+            qWarning("default league not loaded");
+        return main;
+    }
+
+    // The editor holding `names`, typed in one by one.
+    std::unique_ptr<Tchangeform> editorWith(const Names& names)
+    {
+        auto editor = std::make_unique<Tchangeform>(asker_);
+        for (const std::string& n : names) {
+            child<QLineEdit>(*editor, "Edit1")->setText(toolkit::decodeText(n));
+            click(*editor, "Add");
+        }
+        return editor;
+    }
+
+    void answeredBox(const toolkit::BoxRequest& box, toolkit::BoxKind kind, const QString& caption, const QString& text)
+    {
+        QCOMPARE(int(box.kind), int(kind));
+        QCOMPARE(box.caption, caption);
+        QCOMPARE(box.text, text);
+        QCOMPARE(box.buttons, toolkit::BoxButtons(toolkit::Ok));
+    }
+
+private slots:
+    void initTestCase() { toolkit::setApplicationTitle(kTitle); }
+
+    void init()
+    {
+        dir_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir_->isValid());
+        oldCurrent_ = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir_->path()));
+        asker_ = ScriptedAsker();
+    }
+
+    void cleanup()
+    {
+        QCOMPARE(asker_.unanswered, 0);
+        QVERIFY(asker_.allAnswersUsed());
+        QDir::setCurrent(oldCurrent_);
+        dir_.reset();
+    }
+
+    // ---- the main window's Load -----------------------------------------
+
+    void mainLoadOfARefusedFileIsSilentAndKeepsTheLists_data() { refusedRows(); }
+    void mainLoadOfARefusedFileIsSilentAndKeepsTheLists()
+    {
+        QFETCH(Refused, kind);
+        auto main = mainWithLeague();
+        child<toolkit::ListBox>(*main, "AvailableList")->selectAll();
+        click(*main, "Select");
+        const Names available = namesOf(listOf(*main, "AvailableList"));
+        const Names selected = namesOf(listOf(*main, "SelectedList"));
+        QCOMPARE(selected.size(), kLeague.size());
+
+        const RefusedFile file = prepare(kind, *dir_);
+        asker_.answerFile(QString::fromStdString(file.path));
+        click(*main, "LoadBut");
+
+        QCOMPARE(asker_.boxRequests.size(), std::size_t{0});
+        QVERIFY(namesOf(listOf(*main, "AvailableList")) == available);
+        QVERIFY(namesOf(listOf(*main, "SelectedList")) == selected);
+        QCOMPARE(text(*main, "AvAantal"), QStringLiteral("4"));
+        QCOMPARE(text(*main, "SeAantal"), QStringLiteral("4"));
+    }
+
+    void mainLoadShowsWhatTheFileHolds_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<QString>("firstRow");  // as shown in AvailableList
+        QTest::newRow("zero bytes") << QByteArray() << "0" << QString();
+        QTest::newRow("only NULs") << QByteArray(1000, '\0') << "0" << QString();
+        QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBF" "Aalst\r\n") << "1"
+                                         << QChar(0xFEFF) + QStringLiteral("Aalst");
+        QTest::newRow("Windows-1252") << QByteArray("Li\xE8ge\r\n") << "1" << QString::fromUtf8("Li\xC3\xA8ge");
+        QTest::newRow("invalid UTF-8") << QByteArray("\xC3\x28\r\n") << "1" << QString::fromUtf8("\xC3\x83(");
+        QTest::newRow("CR only") << QByteArray("b\ra\r") << "2" << "a";
+        QTest::newRow("a million empty lines") << QByteArray(2000000, '\r').replace("\r\r", "\r\n") << "1000000"
+                                               << "";
+    }
+    void mainLoadShowsWhatTheFileHolds()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, count);
+        QFETCH(QString, firstRow);
+        auto main = mainWithLeague();
+        sandbox::writeBytes(path("hostile.lea"), bytes.toStdString());
+        asker_.answerFile(qpath("hostile.lea"));
+        click(*main, "LoadBut");
+
+        QCOMPARE(asker_.boxRequests.size(), std::size_t{0});
+        QCOMPARE(text(*main, "AvAantal"), count);
+        QCOMPARE(text(*main, "SeAantal"), count);
+        auto* shown = child<toolkit::ListBox>(*main, "AvailableList");
+        if (count != QLatin1String("0"))
+            QCOMPARE(shown->model()->index(0, 0).data().toString(), firstRow);
+        // The file itself is never touched by a load.
+        QVERIFY(sandbox::readBytes(path("hostile.lea")) == bytes.toStdString());
+    }
+
+    // ---- the editor's Open and Save ---------------------------------------
+
+    void editorOpenOfARefusedFileIsSilentAndKeepsTheList_data() { refusedRows(); }
+    void editorOpenOfARefusedFileIsSilentAndKeepsTheList()
+    {
+        QFETCH(Refused, kind);
+        auto editor = editorWith({"Typed One", "", "Typed Two"});
+        sandbox::writeBytes(path("first.lea"), written(kLeague));
+        asker_.answerFile(qpath("first.lea"));
+        click(*editor, "Open");
+        QCOMPARE(text(*editor, "Label2"), qpath("first.lea"));
+
+        const RefusedFile file = prepare(kind, *dir_);
+        asker_.answerFile(QString::fromStdString(file.path));
+        click(*editor, "Open");
+
+        QCOMPARE(asker_.boxRequests.size(), std::size_t{0});
+        QVERIFY(namesOf(listOf(*editor, "Nieuwlist")) == kLeague);
+        QCOMPARE(text(*editor, "Label2"), qpath("first.lea"));
+    }
+
+    void editorSaveFailureShowsTheErrorAndLosesNothing_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("error");  // %1 is the file name
+        QTest::newRow("missing folder") << "no such folder/league.lea" << "Cannot create file %1";
+        QTest::newRow("target is a folder") << "folder.lea" << "Cannot create file %1";
+        QTest::newRow("held by another process") << "held.lea" << "Cannot create file %1";
+        QTest::newRow("disk full part way") << "full.lea" << "Stream write error";
+    }
+    void editorSaveFailureShowsTheErrorAndLosesNothing()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, error);
+        const std::string targetPath = dir_->filePath(target).toStdString();
+
+        // A list far larger than the file size limit of the disk-full row.
+        Names big;
+        for (int i = 0; i < 5000; ++i)
+            big.push_back("Koninklijke Sportvereniging " + std::to_string(i));
+        sandbox::writeBytes(path("source.lea"), written(big));
+        auto editor = std::make_unique<Tchangeform>(asker_);
+        asker_.answerFile(qpath("source.lea"));
+        click(*editor, "Open");
+        QCOMPARE(listOf(*editor, "Nieuwlist").count(), big.size());
+
+        std::unique_ptr<sandbox::Background> holder;
+        if (target == QLatin1String("folder.lea")) {
+            ::mkdir(targetPath.c_str(), 0755);
+            sandbox::writeBytes(targetPath + "/inside.lea", written(kLeague));
+        } else if (target != QLatin1String("no such folder/league.lea")) {
+            sandbox::writeBytes(targetPath, written(kLeague));
+        }
+        if (target == QLatin1String("held.lea")) {
+            holder = std::make_unique<sandbox::Background>([targetPath](const std::function<void()>& ready) {
+                const int fd = ::open(targetPath.c_str(), O_RDONLY);
+                if (fd < 0 || ::flock(fd, LOCK_EX) != 0)
+                    ::_exit(3);
+                ready();
+                for (;;)
+                    ::pause();
+            });
+            holder->waitReady();
+        }
+        const sandbox::Snapshot before = sandbox::snapshot(dir_->path().toStdString());
+
+        rlimit oldLimit{};
+        ::getrlimit(RLIMIT_FSIZE, &oldLimit);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        if (target == QLatin1String("full.lea")) {
+            const rlimit small{64 * 1024, oldLimit.rlim_max};
+            ::setrlimit(RLIMIT_FSIZE, &small);
+        }
+        asker_.answerFile(dir_->filePath(target));
+        asker_.answerBox(toolkit::BoxAnswer::Ok);
+        click(*editor, "Save");
+        ::setrlimit(RLIMIT_FSIZE, &oldLimit);
+        std::signal(SIGXFSZ, oldHandler);
+
+        QCOMPARE(asker_.boxRequests.size(), std::size_t{1});
+        answeredBox(asker_.boxRequests[0], toolkit::BoxKind::Error, QStringLiteral("Error"),
+                    error.contains(QLatin1String("%1")) ? error.arg(QDir::cleanPath(dir_->filePath(target))) : error);
+        QVERIFY(namesOf(listOf(*editor, "Nieuwlist")) == big);
+        QCOMPARE(text(*editor, "Label2"), qpath("source.lea"));
+        const sandbox::Snapshot after = sandbox::snapshot(dir_->path().toStdString());
+        QVERIFY2(after == before, sandbox::describe(after).c_str());
+
+        // The next save to a good name works and writes the whole list.
+        asker_.answerFile(qpath("good.lea"));
+        click(*editor, "Save");
+        QCOMPARE(asker_.boxRequests.size(), std::size_t{1});
+        QVERIFY(sandbox::readBytes(path("good.lea")) == written(big));
+        QCOMPARE(text(*editor, "Label2"), qpath("good.lea"));
+    }
+
+    // ---- the help text ----------------------------------------------------
+
+    void helpTextOfAHostileReadme_data()
+    {
+        QTest::addColumn<int>("how");  // 0: no file, 1: a folder, 2: these bytes
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("box");
+        QTest::addColumn<QString>("shown");  // Memo1, lines joined by LF
+
+        QByteArray binary;
+        for (int round = 0; round < 64; ++round)
+            for (int b = 1; b < 256; ++b)
+                binary += char(b);
+        QByteArray binaryShown = binary;
+        binaryShown.replace("\r\n", "\n").replace('\r', '\n');
+
+        QTest::newRow("missing") << 0 << QByteArray() << true << "Memo1";
+        QTest::newRow("a folder") << 1 << QByteArray() << true << "Memo1";
+        QTest::newRow("empty") << 2 << QByteArray() << false << "";
+        QTest::newRow("NUL in the middle") << 2 << QByteArray("Help\r\nfirst\0after\r\n", 20) << false
+                                           << "Help\nfirst";
+        QTest::newRow("NUL first") << 2 << QByteArray("\0Help\r\n", 7) << false << "";
+        QTest::newRow("binary") << 2 << binary + QByteArray(1, '\0') + binary << false
+                                << toolkit::decodeText(binaryShown.toStdString());
+        QTest::newRow("over the size limit") << 2 << QByteArray(int(kHelpTextLimit) + 1, 'h') << true << "Memo1";
+    }
+    void helpTextOfAHostileReadme()
+    {
+        QFETCH(int, how);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, box);
+        QFETCH(QString, shown);
+        if (how == 1)
+            QVERIFY(QDir().mkdir(QStringLiteral("readme.txt")));
+        if (how == 2)
+            sandbox::writeBytes("readme.txt", bytes.toStdString());
+        if (box)
+            asker_.answerBox(toolkit::BoxAnswer::Ok);
+
+        THelp help(asker_);
+
+        QCOMPARE(asker_.boxRequests.size(), std::size_t(box ? 1 : 0));
+        if (box)
+            answeredBox(asker_.boxRequests[0], toolkit::BoxKind::Error, QStringLiteral("Error"),
+                        QStringLiteral("Can't open readme.txt"));
+        const QString memo = shownText(help);
+        QVERIFY(!memo.contains(QChar(0)));
+        QCOMPARE(memo.size(), shown.size());
+        QCOMPARE(memo, shown);
+    }
+
+    // The largest readme.txt the window takes is shown whole.
+    void helpTextAtTheSizeLimitIsShownWhole()
+    {
+        QByteArray bytes;
+        const QByteArray line = QByteArray(99, 'w') + '\n';
+        while (bytes.size() + line.size() <= int(kHelpTextLimit))
+            bytes += line;
+        bytes += QByteArray(int(kHelpTextLimit) - bytes.size(), 'z');
+        QCOMPARE(bytes.size(), int(kHelpTextLimit));
+        sandbox::writeBytes("readme.txt", bytes.toStdString());
+
+        THelp help(asker_);
+
+        QCOMPARE(asker_.boxRequests.size(), std::size_t{0});
+        const auto* memo = child<QPlainTextEdit>(help, "Memo1");
+        QCOMPARE(memo->document()->blockCount(), int(kHelpTextLimit) / 100 + 1);
+        QCOMPARE(shownText(help).size(), bytes.size());
+    }
+
+    // ---- errors that escape a handler --------------------------------------
+
+    void editorAddOfAnOverlongNameReachesTheUnhandledBox_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("4095 ASCII bytes") << QString(4095, 'x') << false;
+        QTest::newRow("4096 ASCII bytes") << QString(4096, 'x') << true;
+        QTest::newRow("2047 two-byte letters and one more byte") << QString(2047, QChar(0xE9)) + 'x' << false;
+        QTest::newRow("2048 two-byte letters") << QString(2048, QChar(0xE9)) << true;
+    }
+    void editorAddOfAnOverlongNameReachesTheUnhandledBox()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, refused);
+        auto editor = editorWith({"Aalst", "Brugge"});
+        if (refused)
+            asker_.answerBox(toolkit::BoxAnswer::Ok);
+
+        child<QLineEdit>(*editor, "Edit1")->setText(typed);
+        click(*editor, "Add");
+
+        const league::TeamList& list = listOf(*editor, "Nieuwlist");
+        if (refused) {
+            QCOMPARE(asker_.boxRequests.size(), std::size_t{1});
+            answeredBox(asker_.boxRequests[0], toolkit::BoxKind::Error, kTitle,
+                        QStringLiteral("Team name is longer than 4095 bytes."));
+            QVERIFY(namesOf(list) == (Names{"Aalst", "Brugge"}));
+        } else {
+            QCOMPARE(asker_.boxRequests.size(), std::size_t{0});
+            QCOMPARE(list.count(), std::size_t{3});
+            QCOMPARE(toolkit::decodeText(list.get(2)), typed);
+        }
+
+        // The next click works.
+        child<QLineEdit>(*editor, "Edit1")->setText(QStringLiteral("Genk"));
+        click(*editor, "Add");
+        QCOMPARE(list.get(list.count() - 1), std::string_view("Genk"));
+        QCOMPARE(asker_.boxRequests.size(), std::size_t(refused ? 1 : 0));
+    }
+
+    void mainStartUpWithAChosenFileThatFailsReachesTheUnhandledBox_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("error");  // %1 is the file name
+        QTest::newRow("missing") << "gone.lea" << "Cannot open file %1.";
+        QTest::newRow("a folder") << "folder.lea" << "Cannot open file %1.";
+        QTest::newRow("line of 4096 bytes") << "long.lea" << "Line 2 of %1 is longer than 4095 bytes.";
+    }
+    void mainStartUpWithAChosenFileThatFailsReachesTheUnhandledBox()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QString, error);
+        QVERIFY(QDir().mkdir(QStringLiteral("folder.lea")));
+        sandbox::writeBytes(path("long.lea"), "Aalst\r\n" + std::string(4096, 'x') + "\r\n");
+        // No default league here: the start-up asks for one.
+        asker_.answerFile(dir_->filePath(chosen));
+        asker_.answerBox(toolkit::BoxAnswer::Ok);
+
+        auto main = std::make_unique<TMain>(asker_, clock_);
+
+        QCOMPARE(asker_.fileRequests.size(), std::size_t{1});
+        QCOMPARE(asker_.boxRequests.size(), std::size_t{1});
+        answeredBox(asker_.boxRequests[0], toolkit::BoxKind::Error, kTitle, error.arg(dir_->filePath(chosen)));
+        // The lists stay empty and the counts keep the text they were made with.
+        QCOMPARE(listOf(*main, "AvailableList").count(), std::size_t{0});
+        QCOMPARE(text(*main, "AvAantal"), QStringLiteral("10"));
+
+        // The next click works: Load takes a good league.
+        sandbox::writeBytes(path("good.lea"), written(kLeague));
+        asker_.answerFile(qpath("good.lea"));
+        click(*main, "LoadBut");
+        QCOMPARE(text(*main, "AvAantal"), QStringLiteral("4"));
+        QCOMPARE(text(*main, "SeAantal"), QStringLiteral("4"));
+        QCOMPARE(asker_.boxRequests.size(), std::size_t{1});
+    }
+
+    // Any window: whatever a handler throws is shown under the application
+    // title, and the window's own buttons still work afterwards.
+    void anythingThrownInAWindowReachesTheUnhandledBox_data()
+    {
+        QTest::addColumn<int>("what");  // 0: a std::exception, 1: anything else
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a standard error") << 0 << "Memo1 refused the text.";
+        QTest::newRow("something else") << 1 << "Unknown error.";
+    }
+    void anythingThrownInAWindowReachesTheUnhandledBox()
+    {
+        QFETCH(int, what);
+        QFETCH(QString, text);
+        sandbox::writeBytes("readme.txt", "Help\r\n");
+        THelp help(asker_);
+        auto* close = child<QAbstractButton>(help, "BitBtn1");
+        const auto connection = QObject::connect(close, &QAbstractButton::clicked, &help, [&] {
+            toolkit::runGuarded(asker_, [what] {
+                if (what == 0)
+                    throw std::runtime_error("Memo1 refused the text");
+                throw 42;
+            });
+        });
+        asker_.answerBox(toolkit::BoxAnswer::Ok);
+        help.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&help));
+
+        close->click();
+
+        QCOMPARE(asker_.boxRequests.size(), std::size_t{1});
+        answeredBox(asker_.boxRequests[0], toolkit::BoxKind::Error, kTitle, text);
+        QTRY_VERIFY(!help.isVisible());  // the button's own job was done too
+        QObject::disconnect(connection);
+        help.show();
+        close->click();
+        QTRY_VERIFY(!help.isVisible());
+        QCOMPARE(asker_.boxRequests.size(), std::size_t{1});
+    }
+};
+
+QTEST_MAIN(HostileFormsTest)
+#include "hostile_forms_test.moc"
