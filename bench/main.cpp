@@ -281,7 +281,7 @@ int main(int argc, char** argv)
         if (*child == "load")
             code = loadChild(what);
         else if (*child == "window")
-            code = windowChild(argc, argv, what);
+            code = windowChild(argc, argv, what, argc > 2 ? argv[2] : "");
         std::printf("%.0f\n", peakResidentBytes());
         return code;
     }

@@ -32,9 +32,10 @@ std::size_t fileBytes(std::size_t names);
 void registerCoreBenchmarks();
 void registerWindowBenchmarks();
 
-// Bodies of the child processes whose peak memory the summary reports.
+// Bodies of the child processes whose peak memory the summary reports. The
+// window child saves a picture of the window when given a file name.
 int loadChild(const std::string& file);
-int windowChild(int& argc, char** argv, const std::string& folder);
+int windowChild(int& argc, char** argv, const std::string& folder, const std::string& picture = {});
 
 struct StartupFigures {
     // Seconds to the first shown window, per run: the real program, the

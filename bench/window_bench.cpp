@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QListView>
+#include <QPixmap>
 
 #include <memory>
 
@@ -174,10 +175,12 @@ void registerWindowBenchmarks()
     once(benchmark::RegisterBenchmark("window/transfer_all", transferAll)->Arg(n), 3);
 }
 
-int windowChild(int& argc, char** argv, const std::string& folder)
+int windowChild(int& argc, char** argv, const std::string& folder, const std::string& picture)
 {
     QApplication application(argc, argv);
     Window window(folder);
+    if (!picture.empty() && !window.main->grab().save(QString::fromStdString(picture)))
+        return 2;
     return 0;
 }
 
