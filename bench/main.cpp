@@ -10,6 +10,7 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -251,6 +252,16 @@ void printSummary(const Recorder& r, const Peak& corePeak, const Peak& windowPea
     }
 }
 
+// The offscreen platform's two standing remarks would bury the figures.
+void quietQt(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (message.contains(QLatin1String("propagateSizeHints")) || message.contains(QLatin1String("XDG_RUNTIME_DIR")))
+        return;
+    std::fprintf(stderr, "%s\n", qPrintable(message));
+    if (type == QtFatalMsg)
+        std::abort();
+}
+
 // Takes "--name=value" out of argv, so Google Benchmark sees only its own flags.
 std::optional<std::string> takeFlag(int& argc, char** argv, const char* name)
 {
@@ -273,6 +284,7 @@ std::optional<std::string> takeFlag(int& argc, char** argv, const char* name)
 int main(int argc, char** argv)
 {
     using namespace bench;
+    qInstallMessageHandler(quietQt);
     if (const auto child = takeFlag(argc, argv, "child")) {
         if (argc < 2)
             return 64;
