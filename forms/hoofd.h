@@ -1,9 +1,7 @@
-// The main window. TMain owns the league twice as core lists (league::TeamList):
-// availableTeams_ as loaded from a league file, selectedTeams_ as chosen for the
-// draw; two toolkit::ListBox views show them without copying. Pick hands
-// selectedTeams_ to draw::TeamDraw and shows its texts in Keuze1 ... Keuze16.
-// Every question goes through the injected toolkit::Asker, every handler through
-// the toolkit's guard.
+// The main window. TMain holds the league twice as core lists: availableTeams_
+// as loaded (league/), selectedTeams_ as chosen; toolkit::ListBox shows both
+// without copying. Pick hands selectedTeams_ to draw::TeamDraw and shows its
+// texts in Keuze1 ... Keuze16. Questions go through toolkit::Asker, handlers through the guard.
 #pragma once
 
 #include "draw/clock.h"

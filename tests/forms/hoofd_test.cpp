@@ -1,0 +1,768 @@
+#include "forms/change.h"
+#include "forms/helppas.h"
+#include "forms/hoofd.h"
+#include "forms/info.h"
+#include "support/scriptedasker.h"
+#include "toolkit/guard.h"
+#include "toolkit/listbox.h"
+#include "toolkit/statusbar.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QSlider>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+const QString kDefaultLeague = QStringLiteral("belgium first division.lea");
+
+// The eighteen clubs of a first division, in file order, and as the lists must show them.
+const QByteArrayList kBelgianFile{
+    "Zulte Waregem", "club brugge", "KRC Genk", "Anderlecht", "Standard Luik", "KAA Gent",
+    "Sporting Charleroi", "Antwerp", "Oud-Heverlee Leuven", "kv mechelen", "Cercle Brugge",
+    "Sint-Truiden", "KV Kortrijk", "Eupen", "OH Leuven B", "Westerlo", "beerschot", "Union SG",
+};
+const QStringList kBelgianSorted{
+    "Anderlecht", "Antwerp", "beerschot", "Cercle Brugge", "club brugge", "Eupen",
+    "KAA Gent", "KRC Genk", "KV Kortrijk", "kv mechelen", "OH Leuven B", "Oud-Heverlee Leuven",
+    "Sint-Truiden", "Sporting Charleroi", "Standard Luik", "Union SG", "Westerlo", "Zulte Waregem",
+};
+
+const QByteArrayList kTen{"Mechelen", "Genk", "Aalst", "Lokeren", "Gent",
+                          "Brugge", "Anderlecht", "Charleroi", "Beveren", "Antwerp"};
+
+QStringList rowsOf(const toolkit::ListBox* list)
+{
+    QStringList rows;
+    const QAbstractItemModel* model = list->model();
+    for (int r = 0; r < model->rowCount(); ++r)
+        rows << model->index(r, 0).data().toString();
+    return rows;
+}
+
+QString textOf(const QWidget* widget)
+{
+    if (auto* label = qobject_cast<const QLabel*>(widget))
+        return label->text();
+    if (auto* button = qobject_cast<const QAbstractButton*>(widget))
+        return button->text();
+    return {};
+}
+
+}  // namespace
+
+class HoofdTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString oldCurrent_;
+    ScriptedAsker asker_;
+    draw::FixedClock clock_{0};
+
+    QString path(const QString& name) const { return dir_->filePath(name); }
+
+    void writeLeague(const QString& name, const QByteArrayList& names) const
+    {
+        QFile file(path(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        for (const QByteArray& n : names)
+            file.write(n + "\r\n");
+    }
+
+    // The main window as the program makes it, in the test's folder.
+    std::unique_ptr<TMain> makeMain() { return std::make_unique<TMain>(asker_, clock_); }
+
+    template <typename T = QWidget>
+    static T* child(const TMain& main, const char* name)
+    {
+        T* widget = main.findChild<T*>(QString::fromLatin1(name));
+        if (!widget)
+            qWarning("no child %s", name);
+        return widget;
+    }
+
+    static QStringList results(const TMain& main)
+    {
+        QStringList texts;
+        for (int k = 1; k <= TMain::kPlayerRows; ++k)
+            texts << main.keuze(k)->text();
+        return texts;
+    }
+
+    static void selectRows(const TMain& main, const QList<int>& rows)
+    {
+        auto* list = child<toolkit::ListBox>(main, "AvailableList");
+        for (int r : rows)
+            list->selectionModel()->select(list->model()->index(r, 0), QItemSelectionModel::Select);
+    }
+
+    static void chooseTeams(const TMain& main, const QList<int>& rows)
+    {
+        selectRows(main, rows);
+        child<QPushButton>(main, "Select")->click();
+    }
+
+private slots:
+    void initTestCase() { toolkit::setApplicationTitle(QStringLiteral("Veldor Team Picker")); }
+
+    void init()
+    {
+        dir_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir_->isValid());
+        oldCurrent_ = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir_->path()));
+        asker_ = ScriptedAsker();
+        clock_.set(0);
+    }
+
+    void cleanup()
+    {
+        QCOMPARE(asker_.unanswered, 0);
+        QVERIFY(asker_.allAnswersUsed());
+        QDir::setCurrent(oldCurrent_);
+        dir_.reset();
+    }
+
+    // ---- layout -------------------------------------------------------
+
+    void controlsStandWhereTheLayoutPutsThem_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind");
+        // Width -1: as wide as its text. Labels size themselves to their text, which
+        // in the layout's own font gives Label1 77, Label2 78, Label19 77, the
+        // counts 12 and Label20 6 pixels.
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QString>("text");
+
+        constexpr int tops[] = {140, 159, 178, 197, 217, 236, 255, 274, 293, 312, 331, 350, 370, 389, 408, 427};
+        auto row = [](const QString& name, const char* kind, QRect geometry, const QString& text) {
+            QTest::newRow(qPrintable(name)) << name << QString::fromLatin1(kind) << geometry << text;
+        };
+        row("Label1", "QLabel", {384, 144, -1, 13}, "Selected Teams");
+        row("Label2", "QLabel", {592, 144, -1, 13}, "Available Teams");
+        for (int k = 1; k <= 16; ++k)
+            row(QString("Keuze%1").arg(k), "QLabel", {36, tops[k - 1], -1, 13}, " ");
+        row("SeAantal", "QLabel", {368, 144, -1, 13}, "10");
+        row("AvAantal", "QLabel", {576, 144, -1, 13}, "10");
+        for (int k = 1; k <= 16; ++k)
+            row(QString("Label%1").arg(k + 2), "QLabel", {12, tops[k - 1], -1, 13}, QString("%1:").arg(k));
+        row("Bevel1", "QFrame", {8, 136, 241, 313}, "");
+        row("Bevel2", "QFrame", {304, 136, 449, 313}, "");
+        row("Label19", "QLabel", {312, 56, -1, 13}, "Players selected");
+        row("Label20", "QLabel", {296, 56, -1, 13}, "1");
+        row("Playersbar", "QSlider", {23, 72, 680, 33}, "");
+        row("Panel1", "QLabel", {31, 0, 680, 49}, "Veldor Teampicker");
+        row("StatusBar1", "toolkit::StatusBar", {0, 506, 778, 19}, "");
+        row("SelectedList", "toolkit::ListBox", {344, 163, 150, 280}, "");
+        row("AvailableList", "toolkit::ListBox", {568, 163, 150, 280}, "");
+        row("Select", "QPushButton", {512, 224, 33, 33}, "<--");
+        row("Helpbut", "toolkit::PictureButton", {72, 464, 97, 33}, "Help");
+        row("Infobut", "toolkit::PictureButton", {186, 464, 97, 33}, "Info");
+        row("Pick", "toolkit::PictureButton", {300, 464, 97, 33}, "Pick");
+        row("LoadBut", "toolkit::PictureButton", {414, 464, 97, 33}, "Load League");
+        row("BitBtn2", "toolkit::PictureButton", {528, 464, 97, 33}, "&Close");
+    }
+    void controlsStandWhereTheLayoutPutsThem()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        QFETCH(QRect, geometry);
+        QFETCH(QString, text);
+        writeLeague(kDefaultLeague, kTen);
+        auto main = makeMain();
+        auto* widget = child(*main, qPrintable(name));
+        QVERIFY(widget);
+        QCOMPARE(widget->parentWidget(), main->centralWidget());
+        QCOMPARE(QString::fromLatin1(widget->metaObject()->className()), kind);
+        QCOMPARE(textOf(widget), text);
+        if (geometry.width() < 0)
+            geometry.setWidth(widget->fontMetrics().horizontalAdvance(text));
+        QCOMPARE(widget->geometry(), geometry);
+    }
+
+    void laterControlsLieOnTopWindowedOnesAboveLabels()
+    {
+        writeLeague(kDefaultLeague, kTen);
+        auto main = makeMain();
+        QStringList order;
+        for (QObject* o : main->centralWidget()->children())
+            if (o->isWidgetType())
+                order << o->objectName();
+        QStringList expected{"Label1", "Label2"};
+        for (int k = 1; k <= 16; ++k)
+            expected << QString("Keuze%1").arg(k);
+        expected << "SeAantal" << "AvAantal";
+        for (int k = 3; k <= 18; ++k)
+            expected << QString("Label%1").arg(k);
+        expected << "Bevel1" << "Bevel2" << "Label19" << "Label20" << "Playersbar" << "Panel1" << "StatusBar1"
+                 << "SelectedList" << "AvailableList" << "Select" << "Helpbut" << "Infobut" << "Pick" << "LoadBut"
+                 << "BitBtn2";
+        QCOMPARE(order, expected);
+    }
+
+    void windowHasAFixedClientAreaBelowTheMenuBar()
+    {
+        writeLeague(kDefaultLeague, kTen);
+        auto main = makeMain();
+        // Where the program puts it; the offscreen screen clamps it once shown.
+        QCOMPARE(main->pos(), QPoint(-2, 25));
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+        QCOMPARE(main->windowTitle(), QString("Veldor Team  Picker v2.0"));
+        const QWidget* client = main->centralWidget();
+        const int menuHeight = main->menuBar()->height();
+        QVERIFY(menuHeight > 0);
+        QCOMPARE(main->menuBar()->geometry(), QRect(0, 0, 778, menuHeight));
+        QCOMPARE(client->geometry(), QRect(0, menuHeight, 778, 525));
+        QCOMPARE(main->size(), QSize(778, menuHeight + 525));
+        // Not resizable by dragging.
+        QCOMPARE(main->minimumSize(), main->size());
+        QCOMPARE(main->maximumSize(), main->size());
+        const Qt::WindowFlags flags = main->windowFlags();
+        QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint));
+        QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(flags.testFlag(Qt::WindowMaximizeButtonHint));
+        QCOMPARE(main->findChild<QStatusBar*>(), nullptr);  // the status bar is ours, inside the client area
+    }
+
+    void menuBarHoldsTheLeagueAndInfoMenus()
+    {
+        writeLeague(kDefaultLeague, kTen);
+        auto main = makeMain();
+        QCOMPARE(main->menuBar()->objectName(), QString("MainMenu1"));
+        QStringList seen;
+        for (QAction* top : main->menuBar()->actions()) {
+            seen << QString("%1 \"%2\"").arg(top->menu()->objectName(), top->text());
+            for (QAction* item : top->menu()->actions())
+                seen << QString("  %1 \"%2\"").arg(item->objectName(), item->text());
+        }
+        QCOMPARE(seen, (QStringList{"File1 \"League\"", "  Open1 \"Load\"", "  ChangeCreate1 \"Change/Create\"",
+                                    "Info1 \"Info\"", "  Help1 \"Help\"", "  ComingSoon1 \"Coming Soon\"",
+                                    "  About1 \"About ...\""}));
+    }
+
+    void tabMovesThroughTheControlsInOrder()
+    {
+        writeLeague(kDefaultLeague, kTen);
+        auto main = makeMain();
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+        QCOMPARE(main->focusWidget(), child(*main, "SelectedList"));
+        QStringList order;
+        QWidget* w = main->focusWidget();
+        do {
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisible())
+                order << w->objectName();
+            w = w->nextInFocusChain();
+        } while (w != main->focusWidget());
+        QCOMPARE(order, (QStringList{"SelectedList", "AvailableList", "Playersbar", "Select", "Helpbut", "Infobut",
+                                     "Pick", "LoadBut", "BitBtn2"}));
+    }
+
+    void controlSettings()
+    {
+        writeLeague(kDefaultLeague, kTen);
+        auto main = makeMain();
+        auto* bar = child<QSlider>(*main, "Playersbar");
+        QCOMPARE(bar->orientation(), Qt::Horizontal);
+        QCOMPARE(bar->minimum(), 1);
+        QCOMPARE(bar->maximum(), 16);
+        QCOMPARE(bar->value(), 1);
+        QCOMPARE(bar->tickPosition(), QSlider::TicksBelow);
+        QCOMPARE(bar->tickInterval(), 1);
+        QCOMPARE(bar->singleStep(), 1);
+        QCOMPARE(bar->pageStep(), 2);
+
+        auto* selected = child<toolkit::ListBox>(*main, "SelectedList");
+        auto* available = child<toolkit::ListBox>(*main, "AvailableList");
+        QCOMPARE(selected->selectionMode(), QAbstractItemView::SingleSelection);
+        QCOMPARE(available->selectionMode(), QAbstractItemView::ExtendedSelection);
+        QCOMPARE(selected->sizeHintForRow(0), 13);
+        QCOMPARE(available->sizeHintForRow(0), 13);
+
+        QStringList tipped;
+        for (QWidget* w : main->findChildren<QWidget*>())
+            if (!w->toolTip().isEmpty())
+                tipped << w->objectName();
+        QCOMPARE(tipped, QStringList{"AvailableList"});
+        QCOMPARE(available->toolTip(), QString("use CTRL and SHIFT to multiselect"));
+
+        auto* panel = child<QLabel>(*main, "Panel1");
+        QCOMPARE(panel->alignment(), Qt::AlignCenter);
+        QCOMPARE(panel->font().pixelSize(), 35);
+        QVERIFY(panel->font().weight() >= QFont::Bold);
+        const QImage painted = panel->grab().toImage();
+        QCOMPARE(QColor(painted.pixel(5, 5)), QColor(0, 106, 0));
+        QCOMPARE(panel->palette().color(QPalette::WindowText), QColor(Qt::yellow));
+        // Raised twice: light edges top-left, dark bottom-right, two pixels deep.
+        for (int i : {0, 1}) {
+            QCOMPARE(QColor(painted.pixel(i + 3, i)), QColor(Qt::white));
+            QCOMPARE(QColor(painted.pixel(panel->width() - 1 - i, 20)), QColor(128, 128, 128));
+        }
+
+        auto* bevel1 = child<QFrame>(*main, "Bevel1");
+        auto* bevel2 = child<QFrame>(*main, "Bevel2");
+        QCOMPARE(bevel1->frameShadow(), QFrame::Sunken);
+        QCOMPARE(bevel2->frameShadow(), QFrame::Raised);
+
+        for (const char* name : {"Helpbut", "Infobut", "Pick", "LoadBut", "BitBtn2"}) {
+            auto* button = child<QPushButton>(*main, name);
+            QVERIFY2(!button->icon().isNull(), name);
+            const QImage picture = button->icon().pixmap(16, 16).toImage();
+            QCOMPARE(picture.size(), QSize(16, 16));
+            QVERIFY2(qAlpha(picture.pixel(0, 15)) == 0, name);  // the key colour is transparent
+        }
+    }
+
+    void statusBarPanels_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("right");  // the panel's slot ends here, gap included
+        QTest::addColumn<int>("shadow");
+        QTest::addColumn<int>("alignment");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("credit") << 0 << 0 << 100 << int(QFrame::Sunken) << int(Qt::AlignLeft)
+                                << "Veldor Team Picker";
+        QTest::newRow("home") << 1 << 100 << 250 << int(QFrame::Raised) << int(Qt::AlignLeft)
+                              << "www.example.org/teampicker";
+        QTest::newRow("clubs") << 2 << 250 << 778 << int(QFrame::Sunken) << int(Qt::AlignHCenter)
+                               << "Are u looking for an url of a soccerteam ? --> www.example.org/clubs";
+    }
+    void statusBarPanels()
+    {
+        QFETCH(int, index);
+        QFETCH(int, left);
+        QFETCH(int, right);
+        QFETCH(int, shadow);
+        QFETCH(int, alignment);
+        QFETCH(QString, text);
+        writeLeague(kDefaultLeague, kTen);
+        auto main = makeMain();
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+        auto* bar = child<toolkit::StatusBar>(*main, "StatusBar1");
+        QCOMPARE(bar->panelCount(), 3);
+        QLabel* panel = bar->panel(index);
+        QCOMPARE(panel->text(), text);
+        QCOMPARE(int(panel->frameShadow()), shadow);
+        QCOMPARE(int(panel->alignment() & Qt::AlignHorizontal_Mask), alignment);
+        QCOMPARE(panel->x(), left);
+        QVERIFY(panel->geometry().right() < right);
+        QVERIFY(panel->geometry().right() >= right - 3);
+        QVERIFY(panel->fontMetrics().horizontalAdvance(text) <= panel->contentsRect().width());
+    }
+
+    // ---- players control ---------------------------------------------
+
+    void playersbarFollowsKeysAndClicks_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("key");  // 0: a click on the groove, right of the thumb
+        QTest::addColumn<int>("expected");
+        QTest::newRow("right arrow") << 1 << int(Qt::Key_Right) << 2;
+        QTest::newRow("left arrow") << 5 << int(Qt::Key_Left) << 4;
+        QTest::newRow("page up") << 1 << int(Qt::Key_PageUp) << 3;
+        QTest::newRow("page down") << 6 << int(Qt::Key_PageDown) << 4;
+        QTest::newRow("end") << 1 << int(Qt::Key_End) << 16;
+        QTest::newRow("click beside the thumb") << 1 << 0 << 3;
+    }
+    void playersbarFollowsKeysAndClicks()
+    {
+        QFETCH(int, start);
+        QFETCH(int, key);
+        QFETCH(int, expected);
+        writeLeague(kDefaultLeague, kTen);
+        auto main = makeMain();
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+        auto* bar = child<QSlider>(*main, "Playersbar");
+        bar->setValue(start);
+        QCOMPARE(child<QLabel>(*main, "Label20")->text(), QString::number(start));
+        if (key)
+            QTest::keyClick(bar, Qt::Key(key));
+        else
+            QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() - 20, 12));
+        QCOMPARE(bar->value(), expected);
+        QCOMPARE(child<QLabel>(*main, "Label20")->text(), QString::number(expected));
+    }
+
+    // ---- loading -------------------------------------------------------
+
+    void defaultLeagueFillsBothListsSorted()
+    {
+        writeLeague(kDefaultLeague, kBelgianFile);
+        auto main = makeMain();
+        QVERIFY(asker_.fileRequests.empty());
+        QCOMPARE(rowsOf(child<toolkit::ListBox>(*main, "AvailableList")), kBelgianSorted);
+        QCOMPARE(rowsOf(child<toolkit::ListBox>(*main, "SelectedList")), kBelgianSorted);
+        QCOMPARE(child<QLabel>(*main, "SeAantal")->text(), QString("18"));
+        QCOMPARE(child<QLabel>(*main, "AvAantal")->text(), QString("18"));
+        QVERIFY(!child<toolkit::ListBox>(*main, "AvailableList")->selectionModel()->hasSelection());
+        QVERIFY(child<QPushButton>(*main, "Pick")->isEnabled());
+    }
+
+    void missingDefaultLeagueAndDialogCancelled()
+    {
+        asker_.answerFile(std::nullopt);
+        auto main = makeMain();
+        QCOMPARE(asker_.fileRequests.size(), std::size_t(1));
+        const toolkit::FileRequest& asked = asker_.fileRequests[0];
+        QCOMPARE(asked.mode, toolkit::FileRequest::Mode::Open);
+        QCOMPARE(asked.title, QString("Open a League file"));
+        QCOMPARE(asked.filter, QString("Veldor Picker League files|*.lea"));
+        QVERIFY(asked.mustExist);
+        QVERIFY(asker_.boxRequests.empty());
+
+        QCOMPARE(rowsOf(child<toolkit::ListBox>(*main, "AvailableList")), QStringList());
+        QCOMPARE(rowsOf(child<toolkit::ListBox>(*main, "SelectedList")), QStringList());
+        QCOMPARE(child<QLabel>(*main, "SeAantal")->text(), QString("0"));
+        QCOMPARE(child<QLabel>(*main, "AvAantal")->text(), QString("0"));
+        auto* pick = child<QPushButton>(*main, "Pick");
+        QVERIFY(pick->isEnabled());
+
+        child<QSlider>(*main, "Playersbar")->setValue(5);
+        pick->click();
+        QCOMPARE(results(*main), QStringList(16, " "));
+        QCOMPARE(child<QSlider>(*main, "Playersbar")->value(), 1);
+        QCOMPARE(child<QLabel>(*main, "Label20")->text(), QString("1"));
+    }
+
+    void missingDefaultLeagueAndAnotherChosen()
+    {
+        writeLeague("other.lea", {"b", "a"});
+        asker_.answerFile(path("other.lea"));
+        auto main = makeMain();
+        QCOMPARE(rowsOf(child<toolkit::ListBox>(*main, "AvailableList")), (QStringList{"a", "b"}));
+        QCOMPARE(rowsOf(child<toolkit::ListBox>(*main, "SelectedList")), (QStringList{"a", "b"}));
+        QCOMPARE(child<QLabel>(*main, "SeAantal")->text(), QString("2"));
+        QCOMPARE(child<QLabel>(*main, "AvAantal")->text(), QString("2"));
+    }
+
+    void failingChosenFileAtStartReachesTheUnhandledBox_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("missing file") << "gone.lea";
+        QTest::newRow("a folder") << "folder.lea";
+    }
+    void failingChosenFileAtStartReachesTheUnhandledBox()
+    {
+        QFETCH(QString, chosen);
+        QVERIFY(QDir(dir_->path()).mkdir("folder.lea"));
+        asker_.answerFile(path(chosen));
+        asker_.answerBox(toolkit::BoxAnswer::Ok);
+        auto main = makeMain();
+        QCOMPARE(asker_.boxRequests.size(), std::size_t(1));
+        const toolkit::BoxRequest& box = asker_.boxRequests[0];
+        QCOMPARE(box.kind, toolkit::BoxKind::Error);
+        QCOMPARE(box.caption, QString("Veldor Team Picker"));
+        QCOMPARE(box.text, "Cannot open file " + path(chosen) + ".");
+        QCOMPARE(box.buttons, toolkit::BoxButtons(toolkit::Ok));
+        QCOMPARE(child<QLabel>(*main, "SeAantal")->text(), QString("10"));
+        QCOMPARE(child<QLabel>(*main, "AvAantal")->text(), QString("10"));
+        QCOMPARE(rowsOf(child<toolkit::ListBox>(*main, "AvailableList")), QStringList());
+    }
+
+    void loadReplacesBothListsAndRemembersTheFile_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("LoadBut") << "LoadBut";
+        QTest::newRow("League > Load") << "Open1";
+    }
+    void loadReplacesBothListsAndRemembersTheFile()
+    {
+        QFETCH(QString, control);
+        writeLeague(kDefaultLeague, kTen);
+        writeLeague("second.lea", {"Twee", "een", "Drie"});
+        auto main = makeMain();
+        auto load = [&] {
+            if (auto* action = main->findChild<QAction*>(control))
+                action->trigger();
+            else
+                child<QPushButton>(*main, qPrintable(control))->click();
+        };
+        asker_.answerFile(QString("second.lea"));
+        load();
+        QCOMPARE(rowsOf(child<toolkit::ListBox>(*main, "AvailableList")), (QStringList{"Drie", "een", "Twee"}));
+        QCOMPARE(rowsOf(child<toolkit::ListBox>(*main, "SelectedList")), (QStringList{"Drie", "een", "Twee"}));
+        QCOMPARE(child<QLabel>(*main, "SeAantal")->text(), QString("3"));
+        QCOMPARE(child<QLabel>(*main, "AvAantal")->text(), QString("3"));
+
+        asker_.answerFile(std::nullopt);
+        load();
+        QCOMPARE(asker_.fileRequests.size(), std::size_t(2));
+        QCOMPARE(asker_.fileRequests[0].fileName, QString());
+        QCOMPARE(asker_.fileRequests[1].fileName, path("second.lea"));
+        QCOMPARE(asker_.fileRequests[1].title, QString("Open a League file"));
+        QCOMPARE(child<QLabel>(*main, "AvAantal")->text(), QString("3"));
+    }
+
+    void loadFailureIsSilent()
+    {
+        writeLeague(kDefaultLeague, kTen);
+        QVERIFY(QDir(dir_->path()).mkdir("folder.lea"));
+        auto main = makeMain();
+        chooseTeams(*main, {0});
+        for (const char* chosen : {"gone.lea", "folder.lea"}) {
+            asker_.answerFile(path(chosen));
+            child<QPushButton>(*main, "LoadBut")->click();
+        }
+        QVERIFY(asker_.boxRequests.empty());
+        QCOMPARE(rowsOf(child<toolkit::ListBox>(*main, "AvailableList")).size(), 10);
+        QCOMPARE(rowsOf(child<toolkit::ListBox>(*main, "SelectedList")), QStringList{"Aalst"});
+        QCOMPARE(child<QLabel>(*main, "SeAantal")->text(), QString("1"));
+        QCOMPARE(child<QLabel>(*main, "AvAantal")->text(), QString("10"));
+    }
+
+    void aNameTwiceIsShownTwiceAndCanBeDrawnTwice()
+    {
+        writeLeague(kDefaultLeague, {"Genk", "Gent", "Genk"});
+        auto main = makeMain();
+        QCOMPARE(rowsOf(child<toolkit::ListBox>(*main, "AvailableList")), (QStringList{"Genk", "Genk", "Gent"}));
+        QCOMPARE(rowsOf(child<toolkit::ListBox>(*main, "SelectedList")), (QStringList{"Genk", "Genk", "Gent"}));
+        QCOMPARE(child<QLabel>(*main, "AvAantal")->text(), QString("3"));
+        child<QSlider>(*main, "Playersbar")->setValue(3);
+        child<QPushButton>(*main, "Pick")->click();
+        QStringList firstThree = results(*main).mid(0, 3);
+        firstThree.sort();
+        QCOMPARE(firstThree, (QStringList{"Genk", "Genk", "Gent"}));
+    }
+
+    // ---- choosing teams ------------------------------------------------
+
+    void selectMovesTheSelectedRowsOnly()
+    {
+        writeLeague(kDefaultLeague, kBelgianFile);
+        auto main = makeMain();
+        selectRows(*main, {17, 0, 4});
+        for (int pass = 0; pass < 2; ++pass) {
+            child<QPushButton>(*main, "Select")->click();
+            QCOMPARE(rowsOf(child<toolkit::ListBox>(*main, "SelectedList")),
+                     (QStringList{"Anderlecht", "club brugge", "Zulte Waregem"}));
+            QCOMPARE(child<QLabel>(*main, "SeAantal")->text(), QString("3"));
+        }
+        QCOMPARE(child<QLabel>(*main, "AvAantal")->text(), QString("18"));
+        QCOMPARE(child<toolkit::ListBox>(*main, "AvailableList")->selectedRows(), (std::vector<std::size_t>{0, 4, 17}));
+        QVERIFY(child<QPushButton>(*main, "Pick")->isEnabled());
+    }
+
+    void selectWithNothingChosenDisablesPickUntilATransfer()
+    {
+        writeLeague(kDefaultLeague, kBelgianFile);
+        auto main = makeMain();
+        auto* pick = child<QPushButton>(*main, "Pick");
+        child<QPushButton>(*main, "Select")->click();
+        QCOMPARE(rowsOf(child<toolkit::ListBox>(*main, "SelectedList")), QStringList());
+        QCOMPARE(child<QLabel>(*main, "SeAantal")->text(), QString("0"));
+        QCOMPARE(child<QLabel>(*main, "AvAantal")->text(), QString("18"));
+        QVERIFY(!pick->isEnabled());
+
+        asker_.answerFile(path(kDefaultLeague));
+        child<QPushButton>(*main, "LoadBut")->click();
+        QCOMPARE(child<QLabel>(*main, "SeAantal")->text(), QString("18"));
+        QVERIFY(!pick->isEnabled());
+
+        chooseTeams(*main, {3});
+        QVERIFY(pick->isEnabled());
+    }
+
+    // ---- the draw ------------------------------------------------------
+
+    void fewerTeamsThanPlayersLowersThePlayers()
+    {
+        writeLeague(kDefaultLeague, kBelgianFile);
+        auto main = makeMain();
+        chooseTeams(*main, {1, 6, 12});
+        auto* bar = child<QSlider>(*main, "Playersbar");
+        bar->setValue(5);
+        QCOMPARE(child<QLabel>(*main, "Label20")->text(), QString("5"));
+        child<QPushButton>(*main, "Pick")->click();
+        QCOMPARE(bar->value(), 3);
+        QCOMPARE(child<QLabel>(*main, "Label20")->text(), QString("3"));
+        const QStringList shown = results(*main);
+        QStringList drawn = shown.mid(0, 3);
+        drawn.sort(Qt::CaseInsensitive);
+        QCOMPARE(drawn, (QStringList{"Antwerp", "KAA Gent", "Sint-Truiden"}));
+        QCOMPARE(shown.mid(3), QStringList(13, " "));
+    }
+
+    // Seed 0, ten teams: the generator gives 0, 0, 8, 2, 2, 6, so players 1 to 4
+    // get positions 1, 9 (1 was taken), 3 and 7 (3 was taken).
+    void drawAtMidnightGivesKnownClubs()
+    {
+        writeLeague(kDefaultLeague, kTen);
+        clock_.set(0);
+        auto main = makeMain();
+        child<QSlider>(*main, "Playersbar")->setValue(4);
+        child<QPushButton>(*main, "Pick")->click();
+        QStringList expected{"Aalst", "Lokeren", "Antwerp", "Genk"};
+        expected << QStringList(12, " ");
+        QCOMPARE(results(*main), expected);
+        QCOMPARE(child<QSlider>(*main, "Playersbar")->value(), 4);
+        // Each result label is as wide as its text.
+        for (int k = 1; k <= 16; ++k)
+            QCOMPARE(main->keuze(k)->width(), main->keuze(k)->fontMetrics().horizontalAdvance(expected[k - 1]));
+    }
+
+    void resultsStayAcrossALoad()
+    {
+        writeLeague(kDefaultLeague, kTen);
+        writeLeague("second.lea", {"x"});
+        auto main = makeMain();
+        chooseTeams(*main, {0, 1, 2});
+        child<QSlider>(*main, "Playersbar")->setValue(2);
+        child<QPushButton>(*main, "Pick")->click();
+        const QStringList before = results(*main);
+        asker_.answerFile(path("second.lea"));
+        child<QPushButton>(*main, "LoadBut")->click();
+        QCOMPARE(child<QLabel>(*main, "AvAantal")->text(), QString("1"));
+        QCOMPARE(results(*main), before);
+        QCOMPARE(child<QSlider>(*main, "Playersbar")->value(), 2);
+        QVERIFY(child<QPushButton>(*main, "Pick")->isEnabled());
+    }
+
+    // A name is shown as the characters it holds, never as markup or a shortcut.
+    void resultShowsTheNameLiterally_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("bold markup") << QByteArray("<b>Club</b>") << "<b>Club</b>";
+        QTest::newRow("image markup") << QByteArray("<img src=x>") << "<img src=x>";
+        QTest::newRow("ampersand") << QByteArray("R&D Brussel") << "R&D Brussel";
+        QTest::newRow("double ampersand") << QByteArray("A&&B") << "A&&B";
+        QTest::newRow("utf-8") << QByteArray("Standard Li\xc3\xa8ge") << QString::fromUtf8("Standard Li\xc3\xa8ge");
+        QTest::newRow("windows-1252") << QByteArray("Standard Li\xe8ge") << QString::fromUtf8("Standard Li\xc3\xa8ge");
+    }
+    void resultShowsTheNameLiterally()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, shown);
+        writeLeague(kDefaultLeague, {bytes});
+        auto main = makeMain();
+        child<QPushButton>(*main, "Pick")->click();
+        QLabel* label = main->keuze(1);
+        QCOMPARE(label->text(), shown);
+        QCOMPARE(label->width(), label->fontMetrics().horizontalAdvance(shown));
+
+        // Drawn exactly as the plain characters are.
+        QImage reference(label->size(), QImage::Format_ARGB32_Premultiplied);
+        reference.fill(label->palette().color(QPalette::Window));
+        {
+            QPainter painter(&reference);
+            painter.setFont(label->font());
+            painter.setPen(label->palette().color(QPalette::WindowText));
+            painter.drawText(QRect(QPoint(0, 0), label->size()), Qt::AlignLeft | Qt::AlignVCenter, shown);
+        }
+        QCOMPARE(label->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), reference);
+    }
+
+    // ---- the other windows --------------------------------------------
+
+    void aboutBoxNamesTheVersion()
+    {
+        writeLeague(kDefaultLeague, kTen);
+        auto main = makeMain();
+        asker_.answerBox(toolkit::BoxAnswer::Ok);
+        main->findChild<QAction*>("About1")->trigger();
+        QCOMPARE(asker_.boxRequests.size(), std::size_t(1));
+        const toolkit::BoxRequest& box = asker_.boxRequests[0];
+        QCOMPARE(box.kind, toolkit::BoxKind::Information);
+        QCOMPARE(box.caption, QString("Information"));
+        QCOMPARE(box.text, QString("Veldor Teampicker v2.12    Veldor Team Picker"));
+        QCOMPARE(box.buttons, toolkit::BoxButtons(toolkit::Ok));
+    }
+
+    void buttonsAndMenuItemsOpenTheirWindow_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<bool>("asksOnClose");  // the editor asks whether to save
+        QTest::newRow("Helpbut") << "Helpbut" << "THelp" << false;
+        QTest::newRow("Info > Help") << "Help1" << "THelp" << false;
+        QTest::newRow("Infobut") << "Infobut" << "TInfoform" << false;
+        QTest::newRow("Info > Coming Soon") << "ComingSoon1" << "TInfoform" << false;
+        QTest::newRow("League > Change/Create") << "ChangeCreate1" << "Tchangeform" << true;
+    }
+    void buttonsAndMenuItemsOpenTheirWindow()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, window);
+        QFETCH(bool, asksOnClose);
+        writeLeague(kDefaultLeague, kTen);
+        QFile readme(path("readme.txt"));
+        QVERIFY(readme.open(QIODevice::WriteOnly));
+        readme.write("help\r\n");
+        readme.close();
+        auto main = makeMain();
+        auto activate = [&] {
+            if (auto* action = main->findChild<QAction*>(control))
+                action->trigger();
+            else
+                child<QPushButton>(*main, qPrintable(control))->click();
+        };
+        activate();  // nothing attached: nothing opens
+
+        THelp help(asker_);
+        TInfoform info(asker_);
+        Tchangeform change(asker_);
+        main->attach(&help, &info, &change);
+        if (asksOnClose)
+            asker_.answerBox(toolkit::BoxAnswer::No);
+        QString opened;
+        QTimer::singleShot(0, [&] {
+            QTRY_VERIFY(QApplication::activeModalWidget());
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            opened = QString::fromLatin1(dialog->metaObject()->className());
+            dialog->reject();
+        });
+        activate();
+        QCOMPARE(opened, window);
+    }
+
+    void closeButtonClosesTheWindow()
+    {
+        writeLeague(kDefaultLeague, kTen);
+        auto main = makeMain();
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+        child<QPushButton>(*main, "BitBtn2")->click();
+        QVERIFY(!main->isVisible());
+    }
+
+    // Writes the screenshot for the documentation when asked to:
+    // TEAMPICKER_SCREENSHOT=/path/main-window.png
+    void screenshot()
+    {
+        const QString target = qEnvironmentVariable("TEAMPICKER_SCREENSHOT");
+        if (target.isEmpty())
+            QSKIP("TEAMPICKER_SCREENSHOT not set");
+        writeLeague(kDefaultLeague, kBelgianFile);
+        auto main = makeMain();
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+        selectRows(*main, {0, 1, 3, 4, 7, 8, 13, 16, 17});
+        child<QPushButton>(*main, "Select")->click();
+        child<QSlider>(*main, "Playersbar")->setValue(6);
+        clock_.set(((19 * 60 + 45) * 60 + 12) * 1000 + 345);
+        child<QPushButton>(*main, "Pick")->click();
+        QVERIFY(main->grab().save(target));
+    }
+};
+
+QTEST_MAIN(HoofdTest)
+#include "hoofd_test.moc"
