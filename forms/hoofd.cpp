@@ -55,19 +55,23 @@ protected:
     }
 };
 
+// Labels size themselves to their text, one line high; in the font the
+// layout was drawn in, "Selected Teams" is 77 pixels wide.
+void sizeToText(QLabel* label)
+{
+    label->resize(label->fontMetrics().horizontalAdvance(label->text()), kLabelHeight);
+}
+
 // Labels never guess rich text: a team called "<b>Club</b>" shows those
 // characters, and without a buddy an "&" is drawn as it is.
-QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text)
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, QPoint position)
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
+    label->move(position);
+    sizeToText(label);
     return label;
-}
-
-void sizeToText(QLabel* label)
-{
-    label->resize(label->fontMetrics().horizontalAdvance(label->text()), kLabelHeight);
 }
 
 void setTextSized(QLabel* label, const QString& text)
@@ -177,37 +181,29 @@ void TMain::createControls()
     client->setFixedSize(kClientWidth, kClientHeight);
     setCentralWidget(client);
 
-    Label1 = makeLabel(client, QStringLiteral("Label1"), QStringLiteral("Selected Teams"));
-    Label1->setGeometry(384, 144, 77, kLabelHeight);
-    Label2 = makeLabel(client, QStringLiteral("Label2"), QStringLiteral("Available Teams"));
-    Label2->setGeometry(592, 144, 78, kLabelHeight);
+    Label1 = makeLabel(client, QStringLiteral("Label1"), QStringLiteral("Selected Teams"), {384, 144});
+    Label2 = makeLabel(client, QStringLiteral("Label2"), QStringLiteral("Available Teams"), {592, 144});
 
     for (int k = 1; k <= kPlayerRows; ++k) {
         QLabel*& label = this->*keuzeMembers_[k - 1];
-        label = makeLabel(client, QStringLiteral("Keuze%1").arg(k), QStringLiteral(" "));
-        label->move(kResultsLeft, kRowTops[k - 1]);
-        sizeToText(label);
+        label = makeLabel(client, QStringLiteral("Keuze%1").arg(k), QStringLiteral(" "),
+                          {kResultsLeft, kRowTops[k - 1]});
     }
 
-    SeAantal = makeLabel(client, QStringLiteral("SeAantal"), QStringLiteral("10"));
-    SeAantal->setGeometry(368, 144, 12, kLabelHeight);
-    AvAantal = makeLabel(client, QStringLiteral("AvAantal"), QStringLiteral("10"));
-    AvAantal->setGeometry(576, 144, 12, kLabelHeight);
+    SeAantal = makeLabel(client, QStringLiteral("SeAantal"), QStringLiteral("10"), {368, 144});
+    AvAantal = makeLabel(client, QStringLiteral("AvAantal"), QStringLiteral("10"), {576, 144});
 
     for (int k = 1; k <= kPlayerRows; ++k) {
         QLabel*& label = this->*numberMembers_[k - 1];
-        label = makeLabel(client, QStringLiteral("Label%1").arg(k + 2), QStringLiteral("%1:").arg(k));
-        label->move(kNumbersLeft, kRowTops[k - 1]);
-        sizeToText(label);
+        label = makeLabel(client, QStringLiteral("Label%1").arg(k + 2), QStringLiteral("%1:").arg(k),
+                          {kNumbersLeft, kRowTops[k - 1]});
     }
 
     Bevel1 = makeBevel(client, QStringLiteral("Bevel1"), QFrame::Sunken, QRect(8, 136, 241, 313));
     Bevel2 = makeBevel(client, QStringLiteral("Bevel2"), QFrame::Raised, QRect(304, 136, 449, 313));
 
-    Label19 = makeLabel(client, QStringLiteral("Label19"), QStringLiteral("Players selected"));
-    Label19->setGeometry(312, 56, 77, kLabelHeight);
-    Label20 = makeLabel(client, QStringLiteral("Label20"), QStringLiteral("1"));
-    Label20->setGeometry(296, 56, 6, kLabelHeight);
+    Label19 = makeLabel(client, QStringLiteral("Label19"), QStringLiteral("Players selected"), {312, 56});
+    Label20 = makeLabel(client, QStringLiteral("Label20"), QStringLiteral("1"), {296, 56});
 
     Playersbar = new QSlider(Qt::Horizontal, client);
     Playersbar->setObjectName(QStringLiteral("Playersbar"));
