@@ -343,12 +343,19 @@ TEST(Collation, OrderIsTotalAndMatchesTheQuickKeys)
 
 TEST(Collation, AssignAndAddingOneByOneGiveTheSameOrder)
 {
-    const auto names = randomNames(3000, 3);
+    auto names = randomNames(3000, 3);
     TeamList assigned(ListKind::Sorted);
     assignAll(assigned, names);
     TeamList added(ListKind::Sorted);
     for (const auto& name : names)
         added.add(name);
+    // Adding to a list that was sorted in one go relies on the keys that
+    // sort left behind.
+    for (const auto& name : randomNames(300, 4)) {
+        assigned.add(name);
+        added.add(name);
+        names.push_back(name);
+    }
 
     const Names rows = namesOf(assigned);
     EXPECT_EQ(rows, namesOf(added));
