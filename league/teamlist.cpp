@@ -64,6 +64,12 @@ void sortByChunks(std::string_view text, Row* first, Row* last, std::size_t chun
 
 TeamList::TeamList(ListKind kind) : kind_(kind) {}
 
+TeamList::~TeamList()
+{
+    if (observer_)
+        observer_->listGone();
+}
+
 std::size_t TeamList::maxRows()
 {
     return INT_MAX;

@@ -35,11 +35,14 @@ public:
     virtual void insertDone(std::size_t /*row*/) {}
     virtual void aboutToRemove(std::size_t /*row*/) {}
     virtual void removeDone(std::size_t /*row*/) {}
+    // The list is being destroyed: forget it, never call it again.
+    virtual void listGone() {}
 };
 
 class TeamList {
 public:
     explicit TeamList(ListKind kind);
+    ~TeamList();
     TeamList(const TeamList&) = delete;
     TeamList& operator=(const TeamList&) = delete;
 

@@ -10,24 +10,35 @@
 namespace toolkit {
 
 TeamListModel::TeamListModel(league::TeamList& list, QObject* parent)
-    : QAbstractListModel(parent), list_(list)
+    : QAbstractListModel(parent), list_(&list)
 {
-    list_.setObserver(this);
+    list_->setObserver(this);
 }
 
-TeamListModel::~TeamListModel() { list_.setObserver(nullptr); }
+TeamListModel::~TeamListModel()
+{
+    if (list_)
+        list_->setObserver(nullptr);
+}
+
+void TeamListModel::listGone()
+{
+    beginResetModel();
+    list_ = nullptr;
+    endResetModel();
+}
 
 int TeamListModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(list_.count());
+    return parent.isValid() || !list_ ? 0 : static_cast<int>(list_->count());
 }
 
 QVariant TeamListModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() < 0 || static_cast<std::size_t>(index.row()) >= list_.count())
+    if (!list_ || !index.isValid() || index.row() < 0 || static_cast<std::size_t>(index.row()) >= list_->count())
         return {};
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
-        return decodeText(list_.get(static_cast<std::size_t>(index.row())));
+        return decodeText(list_->get(static_cast<std::size_t>(index.row())));
     return {};
 }
 

@@ -20,7 +20,7 @@ public:
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
-    league::TeamList& list() { return list_; }
+    league::TeamList& list() { return *list_; }
 
 private:
     void aboutToReset() override;
@@ -29,8 +29,10 @@ private:
     void insertDone(std::size_t row) override;
     void aboutToRemove(std::size_t row) override;
     void removeDone(std::size_t row) override;
+    void listGone() override;
 
-    league::TeamList& list_;
+    // Null once the list is gone: a form's members die before its child widgets.
+    league::TeamList* list_;
 };
 
 class ListBox : public QListView {

@@ -37,10 +37,11 @@ dialog=$(wait_window "Open a League file") || fail "open dialog not shown first"
 xdotool search --onlyvisible --name "^Veldor Team  Picker v2.0\$" >/dev/null 2>&1 \
     && fail "main window shown before the open dialog was answered"
 xdotool windowactivate --sync "$dialog" 2>/dev/null || xdotool windowfocus --sync "$dialog"
-xdotool key --window "$dialog" Escape
+# The key release may find the window gone already.
+xdotool key --window "$dialog" Escape || true
 box=$(wait_window "Error") || fail "no 'Can't open readme.txt' box after the dialog"
 xdotool windowfocus --sync "$box" 2>/dev/null || true
-xdotool key --window "$box" Return
+xdotool key --window "$box" Return || true
 win=$(wait_window "Veldor Team  Picker v2.0") || fail "main window not shown after the box"
 eval "$(xdotool getwindowgeometry --shell "$win")"
 xdotool mousemove --window "$win" $((528 + 48)) $((HEIGHT - 525 + 464 + 16)) click 1

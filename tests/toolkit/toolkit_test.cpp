@@ -19,6 +19,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 using namespace toolkit;
@@ -245,6 +246,16 @@ private slots:
         QCOMPARE(inserts.count(), 1);
         QCOMPARE(box.model()->index(1, 0).data().toString(), QString("Beveren"));
         QCOMPARE(box.sizeHintForRow(0), ListBox::kRowHeight);
+    }
+
+    void listMayDieBeforeItsBox()
+    {
+        // A form's list members are destroyed before its child widgets.
+        auto list = std::make_unique<league::TeamList>(league::ListKind::Plain);
+        list->add("Genk");
+        ListBox box(*list);
+        list.reset();
+        QCOMPARE(box.model()->rowCount(), 0);
     }
 
     void pictureKeyColourIsTransparent()
