@@ -21,7 +21,7 @@ echo "-- control fields"
 field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Package)" = veldor-team-picker ] || fail "Package: $(field Package)"
 [ "$(field Version)" = 2.12-1 ] || fail "Version: $(field Version)"
-[ "$(field Section)" = games ] || fail "Section: $(field Section)"
+[ "$(field Section)" = misc ] || fail "Section: $(field Section)"
 field Maintainer | grep -q '<[^>]*@example\.org>$' || fail "Maintainer: $(field Maintainer)"
 depends=$(field Depends)
 echo "Depends: $depends"
