@@ -314,6 +314,16 @@ Names namesIn(const std::string& bytes)
 
 enum class Rewrite { SavedByThisProgram, InPlaceUnderALock };
 
+const char* rewriteName(Rewrite how)
+{
+    return how == Rewrite::SavedByThisProgram ? "saved_by_this_program" : "rewritten_in_place_under_a_lock";
+}
+
+void PrintTo(Rewrite how, std::ostream* os)
+{
+    *os << rewriteName(how);
+}
+
 class FileChangingWhileRead : public testing::TestWithParam<Rewrite> {};
 
 TEST_P(FileChangingWhileRead, LoadGivesTheOldOrTheNewNamesNeverAMix)
@@ -377,10 +387,7 @@ TEST_P(FileChangingWhileRead, LoadGivesTheOldOrTheNewNamesNeverAMix)
 
 INSTANTIATE_TEST_SUITE_P(Reliability, FileChangingWhileRead,
                          testing::Values(Rewrite::SavedByThisProgram, Rewrite::InPlaceUnderALock),
-                         [](const testing::TestParamInfo<Rewrite>& info) {
-                             return info.param == Rewrite::SavedByThisProgram ? "saved_by_this_program"
-                                                                              : "rewritten_in_place_under_a_lock";
-                         });
+                         [](const testing::TestParamInfo<Rewrite>& info) { return rewriteName(info.param); });
 
 // A writer that neither locks nor replaces can hand any reader a torn file;
 // the load must still end normally with names of the right shape.
