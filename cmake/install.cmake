@@ -5,6 +5,11 @@
 #   bin/veldor-team-picker            the launcher the menu entry runs: sets up the user's folder, starts the program there
 #   share/veldor-team-picker/         the shipped default league and readme.txt, copied by the launcher
 #   share/applications, share/metainfo, share/icons/hicolor   desktop integration
+#
+# Linux desktops only: on Windows the program folder is made with windeployqt (docs/install.md).
+if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    return()
+endif()
 include(GNUInstallDirs)
 
 set(TEAMPICKER_APP_ID org.example.VeldorTeamPicker)
