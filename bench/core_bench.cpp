@@ -9,10 +9,52 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <string>
+
+#include <linux/perf_event.h>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace bench {
 namespace {
+
+// Instructions this thread retires in user space: unlike time, they do not
+// grow when the rows stop fitting the caches, so they show the algorithm's
+// own growth with n. Quietly absent where the kernel gives no counters.
+class InstructionCounter {
+public:
+    InstructionCounter()
+    {
+        perf_event_attr attr{};
+        attr.type = PERF_TYPE_HARDWARE;
+        attr.size = sizeof attr;
+        attr.config = PERF_COUNT_HW_INSTRUCTIONS;
+        attr.exclude_kernel = 1;
+        attr.exclude_hv = 1;
+        fd_ = static_cast<int>(::syscall(SYS_perf_event_open, &attr, 0, -1, -1, 0));
+    }
+    ~InstructionCounter()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    InstructionCounter(const InstructionCounter&) = delete;
+    InstructionCounter& operator=(const InstructionCounter&) = delete;
+
+    bool available() const { return fd_ >= 0; }
+    std::uint64_t read() const
+    {
+        std::uint64_t value = 0;
+        if (fd_ < 0 || ::read(fd_, &value, sizeof value) != sizeof value)
+            return 0;
+        return value;
+    }
+
+private:
+    int fd_ = -1;
+};
 
 // Seconds per name, so the growth with n shows directly.
 void reportPerName(benchmark::State& state, std::size_t names)
@@ -27,13 +69,19 @@ void load(benchmark::State& state, league::ListKind kind)
     const auto names = static_cast<std::size_t>(state.range(0));
     const std::string file = leagueFile(names);
     league::TeamList list(kind);
+    const InstructionCounter instructions;
+    const std::uint64_t before = instructions.read();
     for (auto _ : state) {
         league::loadLeague(list, file);
         benchmark::DoNotOptimize(list.count());
     }
+    const std::uint64_t after = instructions.read();
     if (list.count() != names)
         state.SkipWithError("the list does not hold every name of the file");
     reportPerName(state, names);
+    if (instructions.available() && state.iterations() > 0)
+        state.counters["instr_per_name"] =
+            static_cast<double>(after - before) / static_cast<double>(state.iterations() * names);
 }
 
 void save(benchmark::State& state)

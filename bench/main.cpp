@@ -9,11 +9,13 @@
 
 #include <QApplication>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -64,6 +66,7 @@ struct Figure {
     double seconds = 0;  // wall time per iteration; the median where there were repetitions
     double cpuSeconds = 0;
     std::optional<double> perName;
+    std::optional<double> instructionsPerName;
     std::string error;
 };
 
@@ -88,6 +91,8 @@ public:
             }
             if (const auto c = run.counters.find("per_name"); c != run.counters.end())
                 f.perName = c->second.value;
+            if (const auto c = run.counters.find("instr_per_name"); c != run.counters.end())
+                f.instructionsPerName = c->second.value;
             figures[run.run_name.function_name + "/" + run.run_name.args] = f;
         }
         ConsoleReporter::ReportRuns(runs);
@@ -194,19 +199,35 @@ void printSummary(const Recorder& r, const Peak& corePeak, const Peak& windowPea
         std::printf("| %zu |", n);
         for (const char* name : {"load/sorted", "load/plain", "save"}) {
             const Figure* f = r.find(name, n);
-            if (f && f->perName)
+            if (f && f->perName && f->instructionsPerName)
+                std::printf(" %s, %.0f instructions (%s) |", ns(*f->perName).c_str(), *f->instructionsPerName,
+                            times(f->seconds / sortF).c_str());
+            else if (f && f->perName)
                 std::printf(" %s (%s) |", ns(*f->perName).c_str(), times(f->seconds / sortF).c_str());
             else
                 std::printf(" not measured |");
         }
         std::printf("\n");
     }
-    const Figure* small = r.find("load/sorted", kSizes[0]);
+    // Growth with n: n log n makes the cost per name grow by log(10n)/log(n)
+    // from one size to the next.
     const Figure* large = r.find("load/sorted", kLargest);
-    if (small && large && small->perName && large->perName)
-        std::printf("\nSorted load, time per name at 10^6 over that at 10^3: %s (log2(10^6)/log2(10^3) = 2: "
-                    "n log n or better when at most about 2×).\n",
-                    times(*large->perName / *small->perName).c_str());
+    std::printf("\nGrowth of the sorted load from one size to the next, per name (n log n predicts the last column):\n\n"
+                "| from → to | time | instructions | log(10n)/log(n) |\n|---|---|---|---|\n");
+    for (std::size_t i = 1; i < std::size(kSizes); ++i) {
+        const Figure* a = r.find("load/sorted", kSizes[i - 1]);
+        const Figure* b = r.find("load/sorted", kSizes[i]);
+        if (!a || !b || !a->perName || !b->perName)
+            continue;
+        const std::string instructions = a->instructionsPerName && b->instructionsPerName
+                                             ? times(*b->instructionsPerName / *a->instructionsPerName)
+                                             : std::string("not counted");
+        std::printf("| %zu → %zu | %s | %s | %s |\n", kSizes[i - 1], kSizes[i], times(*b->perName / *a->perName).c_str(),
+                    instructions.c_str(),
+                    times(std::log(static_cast<double>(kSizes[i])) / std::log(static_cast<double>(kSizes[i - 1])))
+                        .c_str());
+    }
+    std::printf("\n");
     for (const std::size_t n : {kDrawSmall, kLargest})
         if (const Figure* f = r.find("draw/players:16", n))
             std::printf("Draw, n = %zu, P = 16: %.2f µs (%s).\n", n, f->seconds * 1e6, times(f->seconds / sortF).c_str());
