@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <linux/perf_event.h>
 #include <sys/ioctl.h>
@@ -124,13 +125,13 @@ void sortReference(benchmark::State& state, bool oneThread)
     reportPerName(state, kLargest);
 }
 
-// The largest size runs one load per repetition and reports the median of
-// seven; the smaller ones let the library pick the iteration count.
 void sized(benchmark::internal::Benchmark* b)
 {
     b->UseRealTime()->Unit(benchmark::kMillisecond);
 }
 
+// The largest size runs one operation per repetition and reports the median
+// of seven; the smaller ones let the library pick the iteration count.
 void repeatLargest(benchmark::internal::Benchmark* b)
 {
     b->Iterations(1)->Repetitions(7)->DisplayAggregatesOnly(true);
