@@ -10,7 +10,10 @@ std::optional<QString> ScriptedAsker::askFile(const toolkit::FileRequest& reques
         qWarning("file dialog \"%s\" asked with no answer queued", qPrintable(request.title));
         return std::nullopt;
     }
-    auto answer = files_.front();
+    // Moved out member by member: gcc 12 wrongly calls a copied optional<QString> maybe-uninitialized.
+    std::optional<QString> answer;
+    if (files_.front().has_value())
+        answer.emplace(std::move(*files_.front()));
     files_.pop_front();
     return answer;
 }
