@@ -1,4 +1,6 @@
 # The Debian packages each command needs; sourced by the scripts.
 BUILD_PACKAGES=(g++ cmake make pkg-config qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
                 fonts-liberation fonts-dejavu-core)
-TEST_PACKAGES=("${BUILD_PACKAGES[@]}" googletest libgtest-dev xvfb xauth xdotool x11-utils)
+TEST_PACKAGES=("${BUILD_PACKAGES[@]}" googletest libgtest-dev xvfb xauth xdotool x11-utils
+               # packaging checks and the Windows build of the core
+               desktop-file-utils appstream dpkg-dev file g++-mingw-w64-x86-64-posix wine64)
