@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace draw {
 
@@ -27,5 +30,13 @@ public:
 private:
     std::uint32_t ms_;
 };
+
+// A millisecond of the day as "hh:mm:ss.zzz", the way a draw's instant is
+// announced and typed back for a replay.
+std::string formatTimeOfDay(std::uint32_t ms);
+// The reverse, strictly: two digits each for hours (00-23), minutes and
+// seconds (00-59), three for milliseconds, optionally followed by " UTC",
+// blanks around it ignored. Anything else gives nothing.
+std::optional<std::uint32_t> parseTimeOfDay(std::string_view text);
 
 }  // namespace draw

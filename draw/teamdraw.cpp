@@ -1,8 +1,53 @@
 #include "draw/teamdraw.h"
 
 #include <algorithm>
+#include <string_view>
+#include <vector>
 
 namespace draw {
+
+namespace {
+
+// True for a row that holds no team: beyond the players used, or " ".
+bool isBlank(const DrawResult& result, int k)
+{
+    return k < 1 || k > std::min(result.players, kMaxPlayers) || result.texts[static_cast<std::size_t>(k - 1)] == " ";
+}
+
+// A name not held by any player of the draw.
+bool isSpare(const DrawResult& result, std::string_view name)
+{
+    const auto held = result.texts.begin() + std::clamp(result.players, 0, kMaxPlayers);
+    return std::find(result.texts.begin(), held, name) == held;
+}
+
+}  // namespace
+
+bool canReroll(const league::TeamList& selected, const DrawResult& result, int k)
+{
+    if (isBlank(result, k))
+        return false;
+    for (std::size_t r = 0; r < selected.count(); ++r)
+        if (isSpare(result, selected.get(r)))
+            return true;
+    return false;
+}
+
+bool rerollPlayer(const league::TeamList& selected, DrawResult& result, int k, Generator& generator)
+{
+    if (isBlank(result, k))
+        return false;
+    std::vector<std::size_t> spare;
+    for (std::size_t r = 0; r < selected.count(); ++r)
+        if (isSpare(result, selected.get(r)))
+            spare.push_back(r);
+    if (spare.empty())
+        return false;
+    // Lists never exceed INT_MAX rows, so the count fits the generator's 32 bits.
+    const std::size_t pick = generator.below(static_cast<std::uint32_t>(spare.size()));
+    result.texts[static_cast<std::size_t>(k - 1)] = std::string(selected.get(spare[pick]));
+    return true;
+}
 
 std::uint32_t Generator::below(std::uint32_t m)
 {
@@ -20,6 +65,11 @@ DrawResult TeamDraw::runSeeded(const league::TeamList& selected, int playersRequ
 {
     seed_ = seed;
     return draw(selected, playersRequested);
+}
+
+bool TeamDraw::reroll(const league::TeamList& selected, DrawResult& result, int k)
+{
+    return rerollPlayer(selected, result, k, generator_);
 }
 
 DrawResult TeamDraw::draw(const league::TeamList& selected, int playersRequested)

@@ -32,12 +32,25 @@ struct DrawResult {
     std::uint32_t seed = 0;                        // the instant the draw started
 };
 
+// Drawing player k (1 ... players) again after a draw: k gets a team of the
+// selected list whose name no player of the draw holds, k included, chosen
+// uniformly among those positions with one number of the generator. Every
+// other row stays. Returns false, and changes nothing, when row k is blank or
+// no such team is left.
+bool rerollPlayer(const league::TeamList& selected, DrawResult& result, int k, Generator& generator);
+// Whether rerollPlayer would find a team for player k.
+bool canReroll(const league::TeamList& selected, const DrawResult& result, int k);
+
 class TeamDraw {
 public:
     // Seeds from the clock at the start of the draw.
     DrawResult run(const league::TeamList& selected, int playersRequested, const Clock& clock);
     // The same draw from a given seed (a replay of an announced draw).
     DrawResult runSeeded(const league::TeamList& selected, int playersRequested, std::uint32_t seed);
+    // rerollPlayer with this draw's generator, which goes on from where the
+    // last draw left it: a replay followed by the same rerolls in the same
+    // order gives the same rows.
+    bool reroll(const league::TeamList& selected, DrawResult& result, int k);
 
 private:
     // One routine per player, always run in player order.

@@ -218,3 +218,211 @@ TEST(SystemClock, GivesATimeOfDay)
 }
 
 }  // namespace
+
+namespace {
+
+// ---- the instant as text ---------------------------------------------------
+
+struct TimeCase {
+    const char* name;
+    const char* text;
+    std::uint32_t ms;
+};
+
+class TimeOfDayText : public ::testing::TestWithParam<TimeCase> {};
+
+TEST_P(TimeOfDayText, ReadsAsTheInstantItNames)
+{
+    const TimeCase& c = GetParam();
+    EXPECT_EQ(draw::parseTimeOfDay(c.text), c.ms);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TimeOfDayText,
+    ::testing::Values(
+        TimeCase{"Midnight", "00:00:00.000", 0},
+        TimeCase{"LastMillisecond", "23:59:59.999", 86'399'999},
+        TimeCase{"Evening", "20:15:03.250", msOfDay(20, 15, 3, 250)},
+        TimeCase{"AsCopiedWithUtc", "20:15:03.250 UTC", msOfDay(20, 15, 3, 250)},
+        TimeCase{"BlanksAround", " \t07:08:09.010 UTC\r\n", msOfDay(7, 8, 9, 10)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct BadTimeCase {
+    const char* name;
+    std::string text;
+};
+
+class BadTimeOfDayText : public ::testing::TestWithParam<BadTimeCase> {};
+
+TEST_P(BadTimeOfDayText, IsRefused)
+{
+    EXPECT_EQ(draw::parseTimeOfDay(GetParam().text), std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadTimeOfDayText,
+    ::testing::Values(
+        BadTimeCase{"Empty", ""},
+        BadTimeCase{"OnlyUtc", " UTC"},
+        BadTimeCase{"HourPastTheDay", "24:00:00.000"},
+        BadTimeCase{"MinuteSixty", "12:60:00.000"},
+        BadTimeCase{"LeapSecond", "23:59:60.000"},
+        BadTimeCase{"OneDigitHour", "1:02:03.004"},
+        BadTimeCase{"NoMilliseconds", "12:00:00"},
+        BadTimeCase{"FourDigitMilliseconds", "12:00:00.0000"},
+        BadTimeCase{"TwoDigitMilliseconds", "12:00:00.00"},
+        BadTimeCase{"CommaForPoint", "12:00:00,000"},
+        BadTimeCase{"PointForColon", "12.00:00.000"},
+        BadTimeCase{"SignedHour", "+1:00:00.000"},
+        BadTimeCase{"UtcWithoutBlank", "12:00:00.000UTC"},
+        BadTimeCase{"LowerCaseUtc", "12:00:00.000 utc"},
+        BadTimeCase{"AnotherZone", "12:00:00.000 CET"},
+        BadTimeCase{"UtcTwice", "12:00:00.000 UTC UTC"},
+        BadTimeCase{"TextAfter", "12:00:00.000x"},
+        BadTimeCase{"NulInside", std::string("12:00:00.0\0" "00", 12)},
+        BadTimeCase{"FullWidthDigits", "\xef\xbc\x91\x32:00:00.000"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TimeOfDayText, WritesTwoDigitsAndThreeForMilliseconds)
+{
+    EXPECT_EQ(draw::formatTimeOfDay(0), "00:00:00.000");
+    EXPECT_EQ(draw::formatTimeOfDay(msOfDay(7, 8, 9, 10)), "07:08:09.010");
+    EXPECT_EQ(draw::formatTimeOfDay(86'399'999), "23:59:59.999");
+}
+
+TEST(TimeOfDayText, EveryWrittenInstantReadsBack)
+{
+    for (std::uint32_t ms = 0; ms < 86'400'000u; ms += 9'973u)
+        ASSERT_EQ(draw::parseTimeOfDay(draw::formatTimeOfDay(ms)), ms) << ms;
+    EXPECT_EQ(draw::parseTimeOfDay(draw::formatTimeOfDay(86'399'999)), 86'399'999u);
+}
+
+// ---- drawing one player again ------------------------------------------------
+
+std::set<std::string> heldExcept(const DrawResult& r, int k)
+{
+    std::set<std::string> held;
+    for (int j = 1; j <= r.players; ++j)
+        if (j != k)
+            held.insert(r.texts[j - 1]);
+    return held;
+}
+
+TEST(Reroll, GivesANameNoOtherPlayerHoldsAndKeepsTheOtherRows)
+{
+    for (int n : {2, 5, 17}) {
+        TeamList list(ListKind::Sorted);
+        const auto names = teams(n);
+        fill(list, names);
+        for (int players : {1, 2, 4, 16}) {
+            for (std::uint32_t seed = 0; seed < 86'400'000u; seed += 1'234'567u) {
+                TeamDraw d;
+                DrawResult r = d.runSeeded(list, players, seed);
+                if (r.players == n)
+                    continue;  // nothing spare: covered below
+                for (int k = 1; k <= r.players; ++k) {
+                    const DrawResult before = r;
+                    ASSERT_TRUE(d.reroll(list, r, k)) << "n " << n << " seed " << seed << " k " << k;
+                    const std::string& got = r.texts[k - 1];
+                    EXPECT_NE(got, before.texts[k - 1]);
+                    EXPECT_NE(std::find(names.begin(), names.end(), got), names.end()) << got;
+                    EXPECT_EQ(heldExcept(r, k).count(got), 0u) << got << " went to two players";
+                    for (int j = 1; j <= 16; ++j) {
+                        if (j != k) {
+                            EXPECT_EQ(r.texts[j - 1], before.texts[j - 1]) << "row " << j;
+                        }
+                    }
+                    EXPECT_EQ(r.players, before.players);
+                    EXPECT_EQ(r.seed, before.seed);
+                }
+            }
+        }
+    }
+}
+
+TEST(Reroll, ChangesNothingWhenNoTeamIsLeftOrTheRowIsBlank)
+{
+    TeamList three(ListKind::Sorted);
+    fill(three, {"a", "b", "c"});
+    TeamList none(ListKind::Sorted);
+    struct Case {
+        const char* what;
+        const TeamList* list;
+        int players;
+        int k;
+    };
+    for (const Case& c : {Case{"every team held", &three, 3, 2}, Case{"every team held, one asked", &three, 5, 1},
+                          Case{"row past the players", &three, 2, 3}, Case{"row 16 of 2", &three, 2, 16},
+                          Case{"row 0", &three, 2, 0}, Case{"row 17", &three, 2, 17},
+                          Case{"no teams at all", &none, 4, 1}}) {
+        TeamDraw d;
+        DrawResult r = d.runSeeded(*c.list, c.players, 4242);
+        const DrawResult before = r;
+        draw::Generator g;
+        g.seed(99);
+        EXPECT_FALSE(draw::canReroll(*c.list, r, c.k)) << c.what;
+        EXPECT_FALSE(draw::rerollPlayer(*c.list, r, c.k, g)) << c.what;
+        EXPECT_EQ(r.texts, before.texts) << c.what;
+        EXPECT_EQ(g.state(), 99u) << c.what << ": no number is drawn for nothing";
+    }
+}
+
+TEST(Reroll, ANameListedTwiceIsNotSpareWhileAPlayerHoldsIt)
+{
+    TeamList list(ListKind::Sorted);
+    fill(list, {"Genk", "Genk", "Gent", "Aalst"});
+    DrawResult r;
+    r.players = 2;
+    r.texts.fill(" ");
+    r.texts[0] = "Genk";
+    r.texts[1] = "Gent";
+    EXPECT_TRUE(draw::canReroll(list, r, 2));
+    for (std::uint32_t seed = 0; seed < 50; ++seed) {
+        DrawResult again = r;
+        draw::Generator g;
+        g.seed(seed);
+        ASSERT_TRUE(draw::rerollPlayer(list, again, 2, g));
+        EXPECT_EQ(again.texts[1], "Aalst");
+    }
+}
+
+TEST(Reroll, EachSpareTeamAboutEquallyOften)
+{
+    constexpr int n = 10;
+    TeamList list(ListKind::Sorted);
+    fill(list, teams(n));
+    TeamDraw d;
+    const DrawResult drawn = d.runSeeded(list, 4, 777);
+    std::map<std::string, int> counts;
+    constexpr int rerolls = 18'000;
+    for (int i = 0; i < rerolls; ++i) {
+        DrawResult r = drawn;
+        draw::Generator g;
+        g.seed(static_cast<std::uint32_t>(i) * 4'799u);
+        ASSERT_TRUE(draw::rerollPlayer(list, r, 3, g));
+        ++counts[r.texts[2]];
+    }
+    constexpr int spare = n - 4;
+    ASSERT_EQ(counts.size(), static_cast<std::size_t>(spare));
+    for (const auto& [team, times] : counts) {
+        EXPECT_GT(times, rerolls / spare * 9 / 10) << team;
+        EXPECT_LT(times, rerolls / spare * 11 / 10) << team;
+    }
+}
+
+TEST(Reroll, AReplayFollowedByTheSameRerollsGivesTheSameRows)
+{
+    TeamList list(ListKind::Sorted);
+    fill(list, teams(40));
+    TeamDraw original;
+    DrawResult first = original.run(list, 6, FixedClock(msOfDay(20, 15, 3, 250)));
+    for (int k : {2, 5, 2})
+        ASSERT_TRUE(original.reroll(list, first, k));
+
+    TeamDraw replayer;
+    replayer.run(list, 16, FixedClock(1));  // an unrelated draw first changes nothing
+    DrawResult again = replayer.runSeeded(list, 6, first.seed);
+    for (int k : {2, 5, 2})
+        ASSERT_TRUE(replayer.reroll(list, again, k));
+    EXPECT_EQ(again.texts, first.texts);
+}
+
+}  // namespace
