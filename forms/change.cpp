@@ -2,6 +2,7 @@
 
 #include "forms/branding.h"
 #include "league/leaguefile.h"
+#include "toolkit/filedrop.h"
 #include "toolkit/fonts.h"
 #include "toolkit/guard.h"
 #include "toolkit/listbox.h"
@@ -10,10 +11,8 @@
 #include "toolkit/textcodec.h"
 
 #include <QAction>
-#include <QDir>
 #include <QDropEvent>
 #include <QFile>
-#include <QFileInfo>
 #include <QFrame>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -21,9 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMimeData>
 #include <QPushButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -63,22 +60,6 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text, int 
     // No button is the default one: Enter in the edit box adds nothing.
     b->setAutoDefault(false);
     return b;
-}
-
-// The full name of the one local league file a drag carries, else empty.
-// Whether the file can be read is found out only on the drop, as with a
-// name typed into the open dialog.
-QString draggedLeague(const QMimeData* mime)
-{
-    if (!mime || !mime->hasUrls())
-        return {};
-    const QList<QUrl> urls = mime->urls();
-    if (urls.size() != 1 || !urls.front().isLocalFile())
-        return {};
-    const QString name = urls.front().toLocalFile();
-    if (!name.endsWith(QLatin1String(".lea"), Qt::CaseInsensitive))
-        return {};
-    return QDir::cleanPath(QFileInfo(name).absoluteFilePath());
 }
 
 }  // namespace
@@ -263,18 +244,7 @@ void Tchangeform::FormClose()
         saveTo(SaveDialog1);
 }
 
-bool Tchangeform::acceptLeagueDrag(QDropEvent* event)
-{
-    // Always a copy: a file manager must never take a move as leave to
-    // delete the user's file.
-    if (draggedLeague(event->mimeData()).isEmpty() || !(event->possibleActions() & Qt::CopyAction)) {
-        event->ignore();
-        return false;
-    }
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-    return true;
-}
+bool Tchangeform::acceptLeagueDrag(QDropEvent* event) { return !toolkit::acceptLeagueDrop(event).isEmpty(); }
 
 void Tchangeform::dragEnterEvent(QDragEnterEvent* event) { acceptLeagueDrag(event); }
 
@@ -283,7 +253,7 @@ void Tchangeform::dragMoveEvent(QDragMoveEvent* event) { acceptLeagueDrag(event)
 void Tchangeform::dropEvent(QDropEvent* event)
 {
     if (acceptLeagueDrag(event)) {
-        const QString name = draggedLeague(event->mimeData());
+        const QString name = toolkit::draggedLeague(event->mimeData());
         toolkit::runGuarded(asker_, [this, &name] { openLeague(name); });
     }
 }
@@ -298,7 +268,7 @@ bool Tchangeform::eventFilter(QObject* watched, QEvent* event)
     }
     const bool drag = event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove
                       || event->type() == QEvent::Drop;
-    if (watched == Edit1 && drag && !draggedLeague(static_cast<QDropEvent*>(event)->mimeData()).isEmpty()) {
+    if (watched == Edit1 && drag && !toolkit::draggedLeague(static_cast<QDropEvent*>(event)->mimeData()).isEmpty()) {
         auto* dropped = static_cast<QDropEvent*>(event);
         if (event->type() == QEvent::Drop)
             dropEvent(dropped);

@@ -1,5 +1,5 @@
 // The one seam for every modal question the program asks: file dialogs,
-// message boxes and the unhandled-error box. Forms get an Asker injected;
+// message boxes, the unhandled-error box and one line of text. Forms get an Asker injected;
 // the program passes QtAsker, tests pass a scripted one and read back what
 // was asked.
 #pragma once
@@ -35,12 +35,20 @@ struct FileRequest {
     QString fileName;     // what the dialog opens with
 };
 
+struct TextRequest {
+    QString caption;
+    QString label;   // the question, above the edit box
+    QString text;    // what the edit box starts with
+};
+
 class Asker {
 public:
     virtual ~Asker() = default;
     // The name the user accepted, or nothing when the dialog was cancelled.
     virtual std::optional<QString> askFile(const FileRequest& request) = 0;
     virtual BoxAnswer askBox(const BoxRequest& request) = 0;
+    // The text the user accepted, or nothing when the question was cancelled.
+    virtual std::optional<QString> askText(const TextRequest& request) = 0;
 };
 
 QString captionFor(BoxKind kind);

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QStringList>
 
 namespace toolkit {
@@ -48,6 +49,19 @@ BoxAnswer QtAsker::askBox(const BoxRequest& request)
 {
     MessageBox box(request, QApplication::activeWindow());
     return box.run();
+}
+
+std::optional<QString> QtAsker::askText(const TextRequest& request)
+{
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setObjectName(QStringLiteral("TextDialog"));
+    dialog.setWindowTitle(request.caption);
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setLabelText(request.label);
+    dialog.setTextValue(request.text);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
 }
 
 }  // namespace toolkit

@@ -1,4 +1,4 @@
-// The real answers: Qt's file dialog and our own message box.
+// The real answers: Qt's file dialog, our own message box, Qt's input dialog.
 #pragma once
 
 #include "toolkit/asker.h"
@@ -9,6 +9,7 @@ class QtAsker : public Asker {
 public:
     std::optional<QString> askFile(const FileRequest& request) override;
     BoxAnswer askBox(const BoxRequest& request) override;
+    std::optional<QString> askText(const TextRequest& request) override;
 };
 
 // "Description|*.a;*.b|Other|*.c" as Qt wants it: "Description (*.a *.b);;Other (*.c)".

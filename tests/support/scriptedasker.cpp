@@ -30,3 +30,16 @@ toolkit::BoxAnswer ScriptedAsker::askBox(const toolkit::BoxRequest& request)
     boxes_.pop_front();
     return answer;
 }
+
+std::optional<QString> ScriptedAsker::askText(const toolkit::TextRequest& request)
+{
+    textRequests.push_back(request);
+    if (texts_.empty()) {
+        ++unanswered;
+        qWarning("text question \"%s\" asked with no answer queued", qPrintable(request.caption));
+        return std::nullopt;
+    }
+    auto answer = texts_.front();
+    texts_.pop_front();
+    return answer;
+}

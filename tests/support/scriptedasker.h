@@ -16,16 +16,20 @@ public:
     // queued fails the test and is answered with cancel.
     void answerFile(std::optional<QString> name) { files_.push_back(std::move(name)); }
     void answerBox(toolkit::BoxAnswer answer) { boxes_.push_back(answer); }
+    void answerText(std::optional<QString> text) { texts_.push_back(std::move(text)); }
 
     std::optional<QString> askFile(const toolkit::FileRequest& request) override;
     toolkit::BoxAnswer askBox(const toolkit::BoxRequest& request) override;
+    std::optional<QString> askText(const toolkit::TextRequest& request) override;
 
     std::vector<toolkit::FileRequest> fileRequests;
     std::vector<toolkit::BoxRequest> boxRequests;
+    std::vector<toolkit::TextRequest> textRequests;
     int unanswered = 0;  // questions asked with nothing queued
-    bool allAnswersUsed() const { return files_.empty() && boxes_.empty(); }
+    bool allAnswersUsed() const { return files_.empty() && boxes_.empty() && texts_.empty(); }
 
 private:
     std::deque<std::optional<QString>> files_;
     std::deque<toolkit::BoxAnswer> boxes_;
+    std::deque<std::optional<QString>> texts_;
 };

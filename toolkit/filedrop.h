@@ -1,0 +1,21 @@
+// A league file dragged onto a window: what the drag carries and whether to
+// take it. Both windows that open league files take one the same way.
+#pragma once
+
+#include <QString>
+
+class QDropEvent;
+class QMimeData;
+
+namespace toolkit {
+
+// The full name of the one local league file a drag carries, else empty.
+// Whether the file can be read is found out only on the drop, as with a
+// name typed into the open dialog.
+QString draggedLeague(const QMimeData* mime);
+
+// For drag enter, drag move and drop alike: takes a drag of one league file
+// as a copy and returns its name; refuses anything else and returns empty.
+QString acceptLeagueDrop(QDropEvent* event);
+
+}  // namespace toolkit
