@@ -24,6 +24,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -276,6 +277,55 @@ private slots:
             QCOMPARE(shown->model()->index(0, 0).data().toString(), firstRow);
         // The file itself is never touched by a load.
         QVERIFY(sandbox::readBytes(path("hostile.lea")) == bytes.toStdString());
+    }
+
+    // Another process rewrites the league, under its lock, while the user
+    // loads it again and again: each Load gives both lists the same league
+    // and counts that match them, or changes nothing.
+    void mainLoadOfAFileBeingRewrittenKeepsBothListsAlike()
+    {
+        auto main = mainWithLeague();
+        Names a;
+        Names b;
+        for (int i = 0; i < 3000; ++i) {
+            a.push_back("Old club " + std::to_string(i));
+            b.push_back("New club " + std::to_string(i));
+        }
+        b.resize(2000);
+        const std::string target = path("busy.lea");
+        sandbox::writeBytes(target, written(a));
+        sandbox::Background writer([&](const std::function<void()>& ready) {
+            const std::string bytes[2] = {written(a), written(b)};
+            ready();
+            for (long turn = 0;; ++turn) {
+                const std::string& content = bytes[turn % 2];
+                const int fd = ::open(target.c_str(), O_WRONLY);
+                if (fd < 0 || ::flock(fd, LOCK_EX) != 0)
+                    ::_exit(3);
+                if (::ftruncate(fd, 0) != 0 || ::write(fd, content.data(), content.size()) != ssize_t(content.size()))
+                    ::_exit(4);
+                ::close(fd);
+            }
+        });
+        writer.waitReady();
+
+        const league::TeamList& available = listOf(*main, "AvailableList");
+        const league::TeamList& selected = listOf(*main, "SelectedList");
+        int changed = 0;
+        for (int i = 0; i < 300; ++i) {
+            const Names before = namesOf(available);
+            asker_.answerFile(QString::fromStdString(target));
+            click(*main, "LoadBut");
+            QCOMPARE(text(*main, "AvAantal"), QString::number(available.count()));
+            QCOMPARE(text(*main, "SeAantal"), QString::number(selected.count()));
+            QVERIFY2(namesOf(available) == namesOf(selected),
+                     qPrintable(QStringLiteral("load %1: %2 available, %3 selected")
+                                    .arg(i).arg(available.count()).arg(selected.count())));
+            changed += namesOf(available) != before;
+        }
+        writer.stop();
+        QVERIFY(changed > 0);
+        QCOMPARE(asker_.boxRequests.size(), std::size_t{0});
     }
 
     // ---- the editor's Open and Save ---------------------------------------
