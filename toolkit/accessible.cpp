@@ -1,0 +1,173 @@
+#include "toolkit/accessible.h"
+
+#include "toolkit/messagebox.h"
+#include "toolkit/statusbar.h"
+
+#include <QAccessibleWidget>
+#include <QLabel>
+#include <QTextDocumentFragment>
+
+#include <algorithm>
+
+namespace toolkit {
+
+namespace {
+
+// A label: its name is the accessible name when one is set (a result label
+// is "Player 3 team"), else what it shows; what it shows, the team drawn, is
+// also read through the text interface, which Qt's own label lacks. A label
+// showing a picture is a graphic, as with Qt's.
+class LabelAccessible : public QAccessibleWidget, public QAccessibleTextInterface, public QAccessibleImageInterface {
+public:
+    explicit LabelAccessible(QLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+
+    QLabel* label() const { return static_cast<QLabel*>(widget()); }
+    bool isPicture() const { return !label()->pixmap().isNull(); }
+
+    QAccessible::Role role() const override { return isPicture() ? QAccessible::Graphic : QAccessible::StaticText; }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface && !isPicture())
+            return static_cast<QAccessibleTextInterface*>(this);
+        if (type == QAccessible::ImageInterface && isPicture())
+            return static_cast<QAccessibleImageInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && label()->accessibleName().isEmpty())
+            return shown();
+        return QAccessibleWidget::text(t);
+    }
+
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
+    relations(QAccessible::Relation match) const override
+    {
+        auto rels = QAccessibleWidget::relations(match);
+        if ((match & QAccessible::Labelled) && label()->buddy())
+            rels.append({QAccessible::queryAccessibleInterface(label()->buddy()), QAccessible::Labelled});
+        return rels;
+    }
+
+    QString imageDescription() const override { return label()->toolTip(); }
+    QSize imageSize() const override { return label()->pixmap().deviceIndependentSize().toSize(); }
+    QPoint imagePosition() const override { return label()->mapToGlobal(label()->contentsRect().topLeft()); }
+
+    // Read only: no selection, no cursor.
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    void scrollToSubstring(int, int) override {}
+
+    QString text(int start, int end) const override
+    {
+        const QString all = shown();
+        if (end < 0 || end > all.size())
+            end = static_cast<int>(all.size());
+        start = std::clamp(start, 0, end);
+        return all.mid(start, end - start);
+    }
+    int characterCount() const override { return static_cast<int>(shown().size()); }
+
+    QRect characterRect(int offset) const override
+    {
+        const QString all = shown();
+        if (offset < 0 || offset >= all.size())
+            return {};
+        const QFontMetrics metrics = label()->fontMetrics();
+        const QRect area = label()->contentsRect();
+        const int left = area.left() + metrics.horizontalAdvance(all.left(offset));
+        const QRect local(left, area.top(), metrics.horizontalAdvance(all.at(offset)), metrics.height());
+        return QRect(label()->mapToGlobal(local.topLeft()), local.size());
+    }
+
+    int offsetAtPoint(const QPoint& point) const override
+    {
+        const QString all = shown();
+        const QPoint local = label()->mapFromGlobal(point);
+        const QFontMetrics metrics = label()->fontMetrics();
+        int x = label()->contentsRect().left();
+        for (int i = 0; i < all.size(); ++i) {
+            x += metrics.horizontalAdvance(all.at(i));
+            if (local.x() < x)
+                return i;
+        }
+        return -1;
+    }
+
+    QString attributes(int, int* start, int* end) const override
+    {
+        *start = 0;
+        *end = characterCount();
+        return {};
+    }
+
+private:
+    // The text as drawn: markup dropped, and with a buddy "&x" is an underlined x.
+    QString shown() const
+    {
+        QString t = label()->text();
+        const Qt::TextFormat format = label()->textFormat();
+        if (format == Qt::RichText || (format == Qt::AutoText && Qt::mightBeRichText(t)))
+            return QTextDocumentFragment::fromHtml(t).toPlainText();
+        if (!label()->buddy())
+            return t;
+        QString out;
+        for (qsizetype i = 0; i < t.size(); ++i) {
+            if (t.at(i) == QLatin1Char('&') && i + 1 < t.size())
+                ++i;
+            out += t.at(i);
+        }
+        return out;
+    }
+};
+
+// A message box is an alert: a screen reader reads it out when it appears,
+// the message as its description.
+class MessageBoxAccessible : public QAccessibleWidget {
+public:
+    explicit MessageBoxAccessible(QWidget* box) : QAccessibleWidget(box, QAccessible::AlertMessage) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Description && widget()->accessibleDescription().isEmpty())
+            if (const auto* message = widget()->findChild<QLabel*>(QStringLiteral("message")))
+                return message->text();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface* makeInterface(const QString& className, QObject* object)
+{
+    if (!object || !object->isWidgetType())
+        return nullptr;
+    auto* widget = static_cast<QWidget*>(object);
+    if (className == QLatin1String("QLabel")) {
+        // Asked for as the label is made, before its text format or picture is set.
+        return new LabelAccessible(static_cast<QLabel*>(widget));
+    }
+    if (className == QLatin1String(StatusBar::staticMetaObject.className()))
+        return new QAccessibleWidget(widget, QAccessible::StatusBar);
+    if (className == QLatin1String(MessageBox::staticMetaObject.className()))
+        return new MessageBoxAccessible(widget);
+    return nullptr;
+}
+
+}  // namespace
+
+void installAccessibleInterfaces()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(makeInterface);
+        return true;
+    }();
+    (void)installed;
+}
+
+}  // namespace toolkit

@@ -1,0 +1,12 @@
+// What assistive technology (screen readers, accessibility-based test
+// clients) gets from our controls beyond Qt's defaults: plain-text labels are
+// read as text, our status bar is a status bar, our message box an alert.
+#pragma once
+
+namespace toolkit {
+
+// Installs the interfaces once; call before the first control is made:
+// Qt makes a label's interface as the label is made, and keeps it.
+void installAccessibleInterfaces();
+
+}  // namespace toolkit
