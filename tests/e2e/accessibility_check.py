@@ -1,0 +1,154 @@
+"""The program's accessibility tree as a screen reader sees it over AT-SPI.
+
+usage: accessibility_check.py LEAGUE_FILE
+The program runs already, started in a folder with LEAGUE_FILE as its default
+league and the shipped readme.txt.
+"""
+import sys
+
+import pyatspi
+
+from atspi_client import (Failure, application, check, click, do_action, find, find_all, gone, key,
+                          relation_targets, role, rows, text, wait_for, window)
+
+
+def league_names(path):
+    data = open(path, "rb").read()
+    try:
+        decoded = data.decode("utf-8")
+    except UnicodeDecodeError:
+        decoded = data.decode("cp1252")
+    return [line for line in decoded.splitlines()]
+
+
+def main_window(app, league):
+    main = window(app, "frame", "Veldor Team  Picker v2.0")
+
+    print("-- buttons are push buttons named by their captions, each with a press action")
+    for name in ["Select", "Help", "Info", "Pick", "Load League", "Close"]:
+        button = find(main, "push button", name)
+        check("Press" in [button.queryAction().getName(i) for i in range(button.queryAction().nActions)],
+              f"'{name}' cannot be pressed")
+        check(button.description, f"'{name}' has no description")
+
+    print("-- the menus")
+    menus = {m.name: [c.name for c in find_all(m, "menu item")][1:] for m in find_all(main, "menu item")
+             if m.name in ("League", "Info")}
+    check(menus == {"League": ["Load", "Change/Create"], "Info": ["Help", "Coming Soon", "About ..."]},
+          f"menus {menus}")
+
+    print("-- both lists carry the default league, named after their captions")
+    expected = sorted(league, key=str.casefold)
+    for name, caption in [("Available Teams", "Available Teams"), ("Selected Teams", "Selected Teams")]:
+        lst = find(main, "list", name)
+        check(rows(lst) == expected, f"{name} rows {rows(lst)}, want {expected}")
+        check(all(role(lst.getChildAtIndex(i)) == "list item" for i in range(lst.childCount)),
+              f"{name} rows are not list items")
+        # Qt's list views report no relations of their own; the caption points at the list.
+        targets = [t.name for t in relation_targets(find(main, "label", caption), pyatspi.RELATION_LABEL_FOR)]
+        check(targets == [name], f"the caption '{caption}' labels {targets}")
+    check(find(main, "list", "Available Teams").description == "use CTRL and SHIFT to multiselect",
+          "the Available Teams list does not say how to choose several")
+    for name in ["Selected teams count", "Available teams count"]:
+        check(text(find(main, "label", name)) == str(len(league)), f"{name} is not {len(league)}")
+
+    print("-- the results column: 'Player k' beside 'Player k team', nothing drawn yet")
+    for k in range(1, 17):
+        number = find(main, "label", f"Player {k}")
+        check(text(number) == f"{k}:", f"Player {k} reads '{text(number)}'")
+        result = find(main, "label", f"Player {k} team")
+        check(text(result) == " ", f"Player {k} team reads '{text(result)}' before a draw")
+        labels = [t.name for t in relation_targets(result, pyatspi.RELATION_LABELLED_BY)]
+        check(labels == [f"Player {k}"], f"Player {k} team labelled by {labels}")
+
+    print("-- the players control is a slider from 1 to 16; Increase moves it and its number follows")
+    bar = find(main, "slider", "Players")
+    value = bar.queryValue()
+    check((value.minimumValue, value.maximumValue, value.currentValue) == (1, 16, 1),
+          f"slider {value.minimumValue}..{value.maximumValue} at {value.currentValue}")
+    do_action(bar, "Increase")
+    do_action(bar, "Increase")
+    wait_for("3 players", lambda: text(find(main, "label", "Number of players")) == "3")
+
+    print("-- Pick through its AT-SPI action: three different teams of the league, the rest blank")
+    do_action(find(main, "push button", "Pick"), "Press")
+    drawn = wait_for("the draw", lambda: (lambda t: t if t[0] != " " else None)(
+        [text(find(main, "label", f"Player {k} team")) for k in range(1, 17)]))
+    check(all(t in league for t in drawn[:3]) and len(set(drawn[:3])) == 3, f"drawn {drawn[:3]}")
+    check(drawn[3:] == [" "] * 13, f"players 4 to 16 read {drawn[3:]}")
+    print("   drawn:", drawn[:3])
+
+    status = find(main, "status bar", "Status bar")
+    check(status.childCount == 3, f"status bar with {status.childCount} panels")
+    return main
+
+
+def editor(app, main):
+    print("-- League > Change/Create opens the editor; its controls")
+    click(find(main, "menu item", "League"))
+    click(find(main, "menu item", "Change/Create"))
+    ed = window(app, "dialog", "Create/Change League file")
+    check([m.name for m in find_all(ed, "menu item") if m.getRoleName() == "menu item"][:1] == ["League"],
+          "the editor's first menu is not League")
+    find(ed, "list", "League teams")
+    find(ed, "text", "Team name")
+    for name in ["Add", "Save", "Open", "Delete All", "Close"]:
+        find(ed, "push button", name)
+    current = find(ed, "label", "Current file")
+    check(text(current) == "<void>", f"current file '{text(current)}'")
+    check([t.name for t in relation_targets(current, pyatspi.RELATION_LABELLED_BY)] == ["Current file :"],
+          "the current file is not labelled by its caption")
+
+    print("-- closing asks in an alert; No closes it")
+    click(find(ed, "push button", "Close"))
+    box = window(app, "alert", "Confirm")
+    check(box.description == "Do you want to save the current league", f"question '{box.description}'")
+    for name in ["Yes", "No"]:
+        find(box, "push button", name)
+    click(find(box, "push button", "No"))
+    gone(app, "alert", "Confirm")
+    gone(app, "dialog", "Create/Change League file")
+
+
+def help_and_info(app, main):
+    print("-- Help shows the help text")
+    click(find(main, "push button", "Help"))
+    hw = window(app, "dialog", "Help")
+    memo = find(hw, "text", "Help text")
+    check(text(memo).startswith("VELDOR TEAM PICKER"), f"help text begins '{text(memo)[:30]}'")
+    click(find(hw, "push button", "Close"))
+    gone(app, "dialog", "Help")
+
+    print("-- Info shows the coming-soon window with its address; Escape closes it")
+    click(find(main, "push button", "Info"))
+    info = window(app, "dialog", "Coming Soon ...")
+    address = find(info, "text", "More info")
+    check(text(address).startswith("www."), f"address '{text(address)}'")
+    key("Escape")
+    gone(app, "dialog", "Coming Soon ...")
+
+    print("-- Info > About ... is an information alert; Return closes it")
+    click(find(main, "menu item", "Info"))
+    click(find(main, "menu item", "About ..."))
+    box = window(app, "alert", "Information")
+    check(box.description.startswith("Veldor Teampicker v2.12"), f"about text '{box.description}'")
+    key("Return")
+    gone(app, "alert", "Information")
+
+
+def run():
+    league = league_names(sys.argv[1])
+    app = application()
+    main = main_window(app, league)
+    editor(app, main)
+    help_and_info(app, main)
+    print("-- Close ends the program")
+    click(find(main, "push button", "Close"))
+
+
+if __name__ == "__main__":
+    try:
+        run()
+    except Failure as failure:
+        print(f"FAIL: {failure}", file=sys.stderr)
+        sys.exit(1)
