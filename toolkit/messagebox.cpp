@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -138,6 +139,17 @@ void MessageBox::keyPressEvent(QKeyEvent* event)
         else
             finish(BoxAnswer::Cancel);
         return;
+    }
+    // As in the desktop's own boxes, a button's underlined letter works
+    // without Alt as well: Y answers Yes, N answers No.
+    if (event->modifiers() == Qt::NoModifier) {
+        for (QPushButton* button : findChildren<QPushButton*>()) {
+            const QKeySequence mnemonic = QKeySequence::mnemonic(button->text());
+            if (!mnemonic.isEmpty() && mnemonic[0].key() == event->key()) {
+                button->click();
+                return;
+            }
+        }
     }
     QDialog::keyPressEvent(event);
 }

@@ -16,7 +16,7 @@ cp "$data/belgium first division.lea" "$data/readme.txt" "$work/"
 pid=$!
 
 code=0
-PYTHONPATH="$here" "$PYTHON" "$here/accessibility_check.py" "$work/belgium first division.lea" || code=$?
+PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$here" "$PYTHON" "$here/accessibility_check.py" "$work/belgium first division.lea" || code=$?
 if [ "$code" -ne 0 ]; then
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
