@@ -1,0 +1,127 @@
+// What the toolkit's controls tell assistive technology, read back through
+// Qt's accessibility interfaces as the platform bridge reads them.
+#include "toolkit/accessible.h"
+#include "toolkit/messagebox.h"
+#include "toolkit/statusbar.h"
+
+#include <QAccessible>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <QWidget>
+#include <QtTest>
+
+class AccessibleTest : public QObject {
+    Q_OBJECT
+
+    static QAccessibleInterface* of(QObject* object) { return QAccessible::queryAccessibleInterface(object); }
+
+private slots:
+    // Qt makes a label's interface as the label is made: install first.
+    void initTestCase() { toolkit::installAccessibleInterfaces(); }
+
+    void labelIsReadAsText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<bool>("buddy");
+        QTest::addColumn<QString>("read");
+        QTest::newRow("a team name") << "Club Brugge" << int(Qt::PlainText) << false << "Club Brugge";
+        QTest::newRow("nothing drawn yet") << " " << int(Qt::PlainText) << false << " ";
+        QTest::newRow("\"&\" drawn as it is") << "R&B Club" << int(Qt::PlainText) << false << "R&B Club";
+        QTest::newRow("\"&\" of a shortcut, with a buddy") << "&Team:" << int(Qt::PlainText) << true << "Team:";
+        QTest::newRow("markup shown as it is") << "<b>Club</b>" << int(Qt::PlainText) << false << "<b>Club</b>";
+        QTest::newRow("rich text read without markup") << "<b>Club</b>" << int(Qt::AutoText) << false << "Club";
+    }
+    void labelIsReadAsText()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, format);
+        QFETCH(bool, buddy);
+        QFETCH(QString, read);
+        QWidget window;
+        auto* label = new QLabel(&window);
+        auto* edit = new QLineEdit(&window);
+        label->setTextFormat(Qt::TextFormat(format));
+        label->setText(text);
+        if (buddy)
+            label->setBuddy(edit);
+        QAccessibleInterface* iface = of(label);
+        QCOMPARE(iface->role(), QAccessible::StaticText);
+        QAccessibleTextInterface* t = iface->textInterface();
+        QVERIFY(t);
+        QCOMPARE(t->characterCount(), int(read.size()));
+        QCOMPARE(t->text(0, -1), read);
+        QCOMPARE(t->text(1, 3), read.mid(1, 2));
+        QCOMPARE(iface->text(QAccessible::Name), read);
+    }
+
+    void accessibleNameDoesNotHideTheText()
+    {
+        QLabel label(QStringLiteral("Genk"));
+        label.setTextFormat(Qt::PlainText);
+        label.setAccessibleName(QStringLiteral("Player 1 team"));
+        QAccessibleInterface* iface = of(&label);
+        QCOMPARE(iface->text(QAccessible::Name), QString("Player 1 team"));
+        QCOMPARE(iface->textInterface()->text(0, -1), QString("Genk"));
+        label.setText(QStringLiteral("Gent"));
+        QCOMPARE(iface->textInterface()->text(0, -1), QString("Gent"));
+    }
+
+    void buddyLinksCaptionAndControl()
+    {
+        QWidget window;
+        auto* caption = new QLabel(QStringLiteral("1:"), &window);
+        auto* result = new QLabel(QStringLiteral("Genk"), &window);
+        caption->setBuddy(result);
+        const auto labelled = of(caption)->relations(QAccessible::Labelled);
+        QCOMPARE(labelled.size(), 1);
+        QCOMPARE(labelled.front().first->object(), result);
+        const auto label = of(result)->relations(QAccessible::Label);
+        QCOMPARE(label.size(), 1);
+        QCOMPARE(label.front().first->object(), caption);
+    }
+
+    void pictureLabelIsAGraphic()
+    {
+        QLabel label;
+        QPixmap picture(16, 16);
+        picture.fill(Qt::red);
+        label.setPixmap(picture);
+        QAccessibleInterface* iface = of(&label);
+        QCOMPARE(iface->role(), QAccessible::Graphic);
+        QVERIFY(!iface->textInterface());
+        QVERIFY(iface->imageInterface());
+        QCOMPARE(iface->imageInterface()->imageSize(), QSize(16, 16));
+    }
+
+    void statusBarIsAStatusBar()
+    {
+        toolkit::StatusBar bar({{100, toolkit::Bevel::Sunken, Qt::AlignLeft, QStringLiteral("credit")},
+                                {0, toolkit::Bevel::Raised, Qt::AlignLeft, QStringLiteral("v2.12")}});
+        QAccessibleInterface* iface = of(&bar);
+        QCOMPARE(iface->role(), QAccessible::StatusBar);
+        QCOMPARE(iface->childCount(), 2);
+        QCOMPARE(iface->child(1)->textInterface()->text(0, -1), QString("v2.12"));
+    }
+
+    // An alert is read out when it appears: caption, then the message.
+    void messageBoxIsAnAlertWithItsMessage()
+    {
+        toolkit::MessageBox box(toolkit::BoxRequest{toolkit::BoxKind::Confirmation, QStringLiteral("Confirm"),
+                                                    QStringLiteral("Do you want to save the current league"),
+                                                    toolkit::Yes | toolkit::No});
+        QAccessibleInterface* iface = of(&box);
+        QCOMPARE(iface->role(), QAccessible::AlertMessage);
+        QCOMPARE(iface->text(QAccessible::Name), QString("Confirm"));
+        QCOMPARE(iface->text(QAccessible::Description), QString("Do you want to save the current league"));
+        QStringList buttons;
+        for (int i = 0; i < iface->childCount(); ++i)
+            if (iface->child(i)->role() == QAccessible::Button)
+                buttons << iface->child(i)->text(QAccessible::Name);
+        QCOMPARE(buttons, (QStringList{"Yes", "No"}));
+    }
+};
+
+QTEST_MAIN(AccessibleTest)
+#include "accessible_test.moc"
