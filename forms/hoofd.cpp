@@ -5,6 +5,7 @@
 #include "forms/helppas.h"
 #include "forms/info.h"
 #include "league/leaguefile.h"
+#include "toolkit/filedrop.h"
 #include "toolkit/fonts.h"
 #include "toolkit/guard.h"
 #include "toolkit/listbox.h"
@@ -13,17 +14,25 @@
 #include "toolkit/textcodec.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QFile>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStringList>
 #include <qdrawutil.h>
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -128,6 +137,8 @@ TMain::TMain(toolkit::Asker& asker, const draw::Clock& clock, QWidget* parent)
 
     createMenu();
     createControls();
+    createResultsMenu();
+    setAcceptDrops(true);
 
     // The client area is fixed; the menu bar sits above it, outside.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -300,10 +311,26 @@ QLabel* TMain::keuze(int k) const { return this->*keuzeMembers_.at(static_cast<s
 QLabel* TMain::playerNumber(int k) const { return this->*numberMembers_.at(static_cast<std::size_t>(k - 1)); }
 
 // Throws on failure; the lists keep what the loads before the failure did.
+// The file is read once: read twice, a league rewritten in between would
+// leave the two lists holding different leagues.
 void TMain::loadBoth(const std::string& fileName)
 {
     league::loadLeague(availableTeams_, fileName);
-    league::loadLeague(selectedTeams_, fileName);
+    std::vector<std::string_view> names;
+    names.reserve(availableTeams_.count());
+    for (std::size_t r = 0; r < availableTeams_.count(); ++r)
+        names.push_back(availableTeams_.get(r));
+    selectedTeams_.assign(names);
+}
+
+void TMain::loadQuietly(const std::string& fileName)
+{
+    try {
+        loadBoth(fileName);
+        showCounts();
+    } catch (const league::LeagueError&) {
+        // A file that cannot be loaded is simply not loaded.
+    }
 }
 
 void TMain::showCounts()
@@ -329,14 +356,8 @@ void TMain::FormCreate()
 
 void TMain::Open1Click()
 {
-    if (!OpenDialog1.execute(asker_))
-        return;
-    try {
-        loadBoth(OpenDialog1.fileNameBytes());
-        showCounts();
-    } catch (const league::LeagueError&) {
-        // A file that cannot be loaded is simply not loaded.
-    }
+    if (OpenDialog1.execute(asker_))
+        loadQuietly(OpenDialog1.fileNameBytes());
 }
 
 void TMain::SelectClick()
@@ -361,7 +382,11 @@ void TMain::PlayersbarChange() { setTextSized(Label20, QString::number(Playersba
 void TMain::PickClick()
 {
     const int requested = Playersbar->value();
-    const draw::DrawResult result = draw_.run(selectedTeams_, requested, clock_);
+    showDraw(draw_.run(selectedTeams_, requested, clock_), requested, false);
+}
+
+void TMain::showDraw(const draw::DrawResult& result, int requested, bool replayed)
+{
     if (result.players < requested) {
         const QSignalBlocker quiet(Playersbar);
         Playersbar->setValue(result.players);
@@ -369,6 +394,9 @@ void TMain::PickClick()
     }
     for (int k = 1; k <= kPlayerRows; ++k)
         setTextSized(keuze(k), toolkit::decodeText(result.texts[static_cast<std::size_t>(k - 1)]));
+    last_ = LastDraw{result, replayed, {}};
+    CopyResults1->setEnabled(true);
+    showDrawNote();
 }
 
 void TMain::HelpbutClick()
@@ -393,4 +421,155 @@ void TMain::About1Click()
 {
     toolkit::messageBox(asker_, toolkit::BoxKind::Information,
                         QStringLiteral("Veldor Teampicker v2.12    ") + branding::credit(), toolkit::Ok);
+}
+
+// ---- the results column's menu, the copy and the drop ------------------
+
+void TMain::createResultsMenu()
+{
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    Reroll1 = PopupMenu1->addAction(QStringLiteral("Draw again for player 1"));
+    Reroll1->setObjectName(QStringLiteral("Reroll1"));
+    // The key is shown, not bound: CopyKey1 takes it for the whole window.
+    CopyResults1 = PopupMenu1->addAction(QStringLiteral("Copy results\t")
+                                         + QKeySequence(QKeySequence::Copy).toString(QKeySequence::NativeText));
+    CopyResults1->setObjectName(QStringLiteral("CopyResults1"));
+    CopyResults1->setEnabled(false);  // nothing to copy before the first draw
+    PopupMenu1->addSeparator();
+    Replay1 = PopupMenu1->addAction(QStringLiteral("Replay a draw..."));
+    Replay1->setObjectName(QStringLiteral("Replay1"));
+
+    // Ctrl+C anywhere in the window copies the results, also from a list,
+    // whose own copy of its current row nobody here wants; before the first
+    // draw it copies nothing and leaves the clipboard as it was.
+    CopyKey1 = new QShortcut(QKeySequence::Copy, this);
+    CopyKey1->setObjectName(QStringLiteral("CopyKey1"));
+    CopyKey1->setContext(Qt::WindowShortcut);
+
+    toolkit::onEvent(Reroll1, &QAction::triggered, this, asker_, &TMain::Reroll1Click);
+    toolkit::onEvent(CopyResults1, &QAction::triggered, this, asker_, &TMain::CopyResults1Click);
+    toolkit::onEvent(CopyKey1, &QShortcut::activated, this, asker_, &TMain::CopyResults1Click);
+    toolkit::onEvent(Replay1, &QAction::triggered, this, asker_, &TMain::Replay1Click);
+}
+
+int TMain::resultRowAt(const QPoint& clientPos) const
+{
+    // A long name runs past the bevel; its label still belongs to the column.
+    for (int k = 1; k <= kPlayerRows; ++k)
+        if (keuze(k)->geometry().contains(clientPos))
+            return k;
+    if (!Bevel1->geometry().contains(clientPos))
+        return 0;
+    // Each row reaches halfway into the gaps around it.
+    int row = 1;
+    for (int k = 2; k <= kPlayerRows; ++k)
+        if (clientPos.y() >= kRowTops[static_cast<std::size_t>(k - 1)] - 3)
+            row = k;
+    return row;
+}
+
+void TMain::contextMenuEvent(QContextMenuEvent* event)
+{
+    const int row = resultRowAt(centralWidget()->mapFrom(this, event->pos()));
+    if (row == 0) {
+        QMainWindow::contextMenuEvent(event);
+        return;
+    }
+    event->accept();
+    const QPoint at = event->globalPos();
+    toolkit::runGuarded(asker_, [this, row, at] { ResultsContextPopup(row, at); });
+}
+
+void TMain::ResultsContextPopup(int row, const QPoint& globalPos)
+{
+    menuRow_ = row;
+    Reroll1->setText(QStringLiteral("Draw again for player %1").arg(row));
+    // A blank row has no club to change; with every club held there is none to give.
+    Reroll1->setEnabled(last_ && draw::canReroll(selectedTeams_, last_->result, row));
+    PopupMenu1->popup(globalPos);
+}
+
+void TMain::Reroll1Click()
+{
+    if (!last_ || !draw_.reroll(selectedTeams_, last_->result, menuRow_))
+        return;
+    last_->rerolled.push_back(menuRow_);
+    setTextSized(keuze(menuRow_), toolkit::decodeText(last_->result.texts[static_cast<std::size_t>(menuRow_ - 1)]));
+    showDrawNote();
+}
+
+QString TMain::drawNote() const
+{
+    if (!last_)
+        return {};
+    const QString instant = QString::fromStdString(draw::formatTimeOfDay(last_->result.seed));
+    QString note = last_->replayed ? QStringLiteral("Replay of the draw at %1 UTC").arg(instant)
+                                   : QStringLiteral("Drawn at %1 UTC").arg(instant);
+    // A replay gives the draw as it was before these: say so.
+    if (!last_->rerolled.empty()) {
+        QStringList players;
+        for (int k : last_->rerolled)
+            players << QString::number(k);
+        note += QStringLiteral("\nDrawn again afterwards for player ") + players.join(QStringLiteral(", then "));
+    }
+    return note;
+}
+
+void TMain::showDrawNote()
+{
+    const QString note = drawNote();
+    Bevel1->setToolTip(note);
+    for (int k = 1; k <= kPlayerRows; ++k)
+        keuze(k)->setToolTip(note);
+}
+
+QString TMain::resultsText() const
+{
+    QStringList lines;
+    for (int k = 1; k <= last_->result.players; ++k) {
+        const std::string& text = last_->result.texts[static_cast<std::size_t>(k - 1)];
+        lines << (text == " " ? QStringLiteral("%1:").arg(k) : QStringLiteral("%1: %2").arg(k).arg(toolkit::decodeText(text)));
+    }
+    lines << drawNote();
+    return lines.join(QLatin1Char('\n'));
+}
+
+void TMain::CopyResults1Click()
+{
+    // Before any draw the clipboard keeps what the user put there.
+    if (last_)
+        QGuiApplication::clipboard()->setText(resultsText());
+}
+
+void TMain::Replay1Click()
+{
+    const std::optional<QString> typed = asker_.askText(
+        {QStringLiteral("Replay a draw"), QStringLiteral("Time of day the draw started, in UTC (hh:mm:ss.zzz):"),
+         last_ ? QString::fromStdString(draw::formatTimeOfDay(last_->result.seed)) : QString()});
+    if (!typed)
+        return;
+    const std::optional<std::uint32_t> seed = draw::parseTimeOfDay(typed->toStdString());
+    if (!seed) {
+        toolkit::messageBox(asker_, toolkit::BoxKind::Error,
+                            QStringLiteral("This is not a time of day. Type the time the draw started as "
+                                           "hh:mm:ss.zzz in UTC, for example 20:15:03.250."),
+                            toolkit::Ok);
+        return;
+    }
+    const int requested = Playersbar->value();
+    showDraw(draw_.runSeeded(selectedTeams_, requested, *seed), requested, true);
+}
+
+void TMain::dragEnterEvent(QDragEnterEvent* event) { toolkit::acceptLeagueDrop(event); }
+
+void TMain::dragMoveEvent(QDragMoveEvent* event) { toolkit::acceptLeagueDrop(event); }
+
+// Loads as League > Load does, but leaves OpenDialog1 with the name last
+// accepted in it: a dropped file was never chosen there.
+void TMain::dropEvent(QDropEvent* event)
+{
+    const QString name = toolkit::acceptLeagueDrop(event);
+    if (!name.isEmpty())
+        toolkit::runGuarded(asker_, [this, &name] { loadQuietly(QFile::encodeName(name).toStdString()); });
 }

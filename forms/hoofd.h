@@ -2,6 +2,8 @@
 // as loaded (league/), selectedTeams_ as chosen; toolkit::ListBox shows both
 // without copying. Pick hands selectedTeams_ to draw::TeamDraw and shows its
 // texts in Keuze1 ... Keuze16. Questions go through toolkit::Asker, handlers through the guard.
+// The last draw (last_) stays with its instant, so the results column can be
+// copied, replayed from that instant, or one of its players drawn again.
 #pragma once
 
 #include "draw/clock.h"
@@ -13,14 +15,21 @@
 #include <QMainWindow>
 
 #include <array>
+#include <optional>
 #include <string>
+#include <vector>
 
 class QAction;
+class QContextMenuEvent;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QFrame;
 class QLabel;
 class QMenu;
 class QMenuBar;
 class QPushButton;
+class QShortcut;
 class QSlider;
 class THelp;
 class TInfoform;
@@ -51,16 +60,44 @@ public:
     void InfobutClick();
     void ChangeCreate1Click();
     void About1Click();
+    // The results column's own menu, PopupMenu1, and what it offers.
+    void ResultsContextPopup(int row, const QPoint& globalPos);
+    void Reroll1Click();
+    void CopyResults1Click();
+    void Replay1Click();
 
     // The result label of player k, 1 ... 16, and its number label.
     QLabel* keuze(int k) const;
     QLabel* playerNumber(int k) const;
 
+protected:
+    // One league file dropped anywhere on the window loads as League > Load does.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
 private:
+    struct LastDraw {
+        draw::DrawResult result;
+        bool replayed = false;
+        std::vector<int> rerolled;  // players drawn again since, in that order
+    };
+
     void createControls();
     void createMenu();
+    void createResultsMenu();
     void loadBoth(const std::string& fileName);
+    // Open1Click after its dialog: a file that cannot be loaded is not loaded.
+    void loadQuietly(const std::string& fileName);
     void showCounts();
+    void showDraw(const draw::DrawResult& result, int requested, bool replayed);
+    void showDrawNote();
+    // "Drawn at hh:mm:ss.zzz UTC", and which players were drawn again since.
+    QString drawNote() const;
+    QString resultsText() const;
+    // The player whose row is at a point of the client area; 0 off the results column.
+    int resultRowAt(const QPoint& clientPos) const;
 
     toolkit::Asker& asker_;
     const draw::Clock& clock_;
@@ -72,6 +109,8 @@ private:
     league::TeamList availableTeams_{league::ListKind::Sorted};
     league::TeamList selectedTeams_{league::ListKind::Sorted};
     draw::TeamDraw draw_;
+    std::optional<LastDraw> last_;
+    int menuRow_ = 1;  // the row PopupMenu1 was opened on
 
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
@@ -134,6 +173,12 @@ private:
     QAction* Help1 = nullptr;
     QAction* ComingSoon1 = nullptr;
     QAction* About1 = nullptr;
+
+    QMenu* PopupMenu1 = nullptr;
+    QAction* Reroll1 = nullptr;
+    QAction* CopyResults1 = nullptr;
+    QShortcut* CopyKey1 = nullptr;  // Ctrl+C anywhere in the window
+    QAction* Replay1 = nullptr;
 
     // The sixteen rows, so the handlers loop instead of repeating themselves.
     static const std::array<QLabel* TMain::*, kPlayerRows> keuzeMembers_;
