@@ -528,8 +528,12 @@ QString TMain::resultsText() const
 {
     QStringList lines;
     for (int k = 1; k <= last_->result.players; ++k) {
+        // "1: Club Brugge"; a row the draw left blank is the number alone.
         const std::string& text = last_->result.texts[static_cast<std::size_t>(k - 1)];
-        lines << (text == " " ? QStringLiteral("%1:").arg(k) : QStringLiteral("%1: %2").arg(k).arg(toolkit::decodeText(text)));
+        QString line = QStringLiteral("%1:").arg(k);
+        if (text != " ")
+            line += QLatin1Char(' ') + toolkit::decodeText(text);
+        lines << line;
     }
     lines << drawNote();
     return lines.join(QLatin1Char('\n'));
