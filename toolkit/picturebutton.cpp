@@ -2,6 +2,9 @@
 
 #include <QPainter>
 
+#include <algorithm>
+#include <utility>
+
 namespace toolkit {
 
 PictureButton::PictureButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent)
@@ -13,7 +16,7 @@ PictureButton::PictureButton(const QString& caption, QWidget* parent) : QPushBut
 PictureButton* PictureButton::closeButton(QWidget* parent)
 {
     auto* button = new PictureButton(QStringLiteral("&Close"), parent);
-    button->setGlyph(QImage(QStringLiteral(":/toolkit/close.png")));
+    button->setGlyphFile(QStringLiteral(":/toolkit/close.png"));
     connect(button, &QPushButton::clicked, parent, [parent] { parent->window()->close(); });
     return button;
 }
@@ -24,6 +27,9 @@ QImage PictureButton::withTransparentKey(const QImage& picture)
     if (image.isNull())
         return image;
     const QRgb key = image.pixel(0, image.height() - 1);
+    // Drawn with an alpha channel: its black must stay black.
+    if (qAlpha(key) == 0)
+        return image;
     for (int y = 0; y < image.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x)
@@ -35,7 +41,9 @@ QImage PictureButton::withTransparentKey(const QImage& picture)
 
 QImage PictureButton::greyed(const QImage& picture)
 {
-    // An etched look: a white shadow one pixel down-right, the shape in grey.
+    // An etched look: a white shadow one pixel down-right (two in a picture
+    // twice as large), the shape in grey.
+    const int offset = std::max(1, picture.height() / 16);
     QImage out(picture.size(), QImage::Format_ARGB32);
     out.fill(Qt::transparent);
     QImage shape(picture.size(), QImage::Format_ARGB32);
@@ -47,34 +55,59 @@ QImage PictureButton::greyed(const QImage& picture)
                 continue;
             // Dark pixels form the shape; light ones fade into the face.
             if (qGray(p) < 192)
-                shape.setPixel(x, y, qRgba(128, 128, 128, 255));
+                shape.setPixel(x, y, qRgba(128, 128, 128, qAlpha(p)));
         }
     QPainter painter(&out);
     QImage shadow = shape;
     for (int y = 0; y < shadow.height(); ++y)
         for (int x = 0; x < shadow.width(); ++x)
-            if (qAlpha(shadow.pixel(x, y)))
-                shadow.setPixel(x, y, qRgba(255, 255, 255, 255));
-    painter.drawImage(1, 1, shadow);
+            if (const int alpha = qAlpha(shadow.pixel(x, y)))
+                shadow.setPixel(x, y, qRgba(255, 255, 255, alpha));
+    painter.drawImage(offset, offset, shadow);
     painter.drawImage(0, 0, shape);
     return out;
 }
 
-void PictureButton::setGlyph(const QImage& glyph)
+namespace {
+
+// The normal and the greyed picture of one glyph image.
+std::pair<QImage, QImage> glyphStates(const QImage& glyph)
 {
     QImage normal = glyph;
     QImage disabled;
     if (glyph.width() == 2 * glyph.height()) {
         normal = glyph.copy(0, 0, glyph.height(), glyph.height());
-        disabled = withTransparentKey(glyph.copy(glyph.height(), 0, glyph.height(), glyph.height()));
+        disabled = PictureButton::withTransparentKey(glyph.copy(glyph.height(), 0, glyph.height(), glyph.height()));
     }
-    normal = withTransparentKey(normal);
+    normal = PictureButton::withTransparentKey(normal);
     if (disabled.isNull())
-        disabled = greyed(normal);
+        disabled = PictureButton::greyed(normal);
+    return {normal, disabled};
+}
+
+}  // namespace
+
+void PictureButton::setGlyph(const QImage& glyph, const QImage& large)
+{
+    // Both sizes in one icon: on a screen scaled by 2 it draws the large one
+    // at the same place, where the small one would come out blurred.
     QIcon icon;
-    icon.addPixmap(QPixmap::fromImage(normal), QIcon::Normal);
-    icon.addPixmap(QPixmap::fromImage(disabled), QIcon::Disabled);
+    for (const QImage& image : {glyph, large}) {
+        if (image.isNull())
+            continue;
+        const auto [normal, disabled] = glyphStates(image);
+        icon.addPixmap(QPixmap::fromImage(normal), QIcon::Normal);
+        icon.addPixmap(QPixmap::fromImage(disabled), QIcon::Disabled);
+    }
     setIcon(icon);
+}
+
+void PictureButton::setGlyphFile(const QString& fileName)
+{
+    QString large = fileName;
+    const qsizetype dot = large.lastIndexOf(QLatin1Char('.'));
+    large.insert(dot < 0 ? large.size() : dot, QStringLiteral("@2x"));
+    setGlyph(QImage(fileName), QImage(large));
 }
 
 }  // namespace toolkit

@@ -18,10 +18,16 @@ public:
     // closes the window it sits in.
     static PictureButton* closeButton(QWidget* parent);
 
-    // A 16 x 16 image, or 32 x 16 with the normal and the greyed picture side by side.
-    void setGlyph(const QImage& glyph);
+    // A 16 x 16 image, or 32 x 16 with the normal and the greyed picture
+    // side by side; `large` is the same at twice the size, for screens
+    // scaled by 2, and may be null.
+    void setGlyph(const QImage& glyph, const QImage& large = QImage());
+    // The picture in `fileName` and, when there is one, its twice-as-large
+    // version beside it ("close.png", "close@2x.png").
+    void setGlyphFile(const QString& fileName);
 
-    // The bottom-left pixel's colour made transparent.
+    // The bottom-left pixel's colour made transparent; a picture whose
+    // bottom-left pixel is transparent already stays as it is.
     static QImage withTransparentKey(const QImage& picture);
     // The greyed picture the classic desktop draws for a disabled button.
     static QImage greyed(const QImage& picture);
