@@ -3,6 +3,7 @@
 #include "forms/change.h"
 
 #include "league/teamlist.h"
+#include "support/filedrag.h"
 #include "support/scriptedasker.h"
 #include "toolkit/guard.h"
 #include "toolkit/listbox.h"
@@ -111,32 +112,16 @@ private:
 
     std::unique_ptr<QMimeData> filesMime(const QStringList& names) const
     {
-        auto mime = std::make_unique<QMimeData>();
-        QList<QUrl> urls;
+        QStringList fullNames;
         for (const QString& name : names)
-            urls << QUrl::fromLocalFile(path(name));
-        mime->setUrls(urls);
-        return mime;
+            fullNames << path(name);
+        return filedrag::filesMime(fullNames);
     }
-    // Drags `mime` over `target` and drops it there, as a file manager would:
-    // the drop comes only when the drag was taken. Returns the action the
-    // window chose, or Qt::IgnoreAction when it refused the drag.
     static Qt::DropAction dragAndDrop(QWidget* target, const QMimeData& mime,
                                       Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction,
                                       Qt::KeyboardModifiers keys = Qt::NoModifier)
     {
-        const QPoint at = target->rect().center();
-        QDragEnterEvent enter(at, actions, &mime, Qt::LeftButton, keys);
-        QCoreApplication::sendEvent(target, &enter);
-        if (!enter.isAccepted())
-            return Qt::IgnoreAction;
-        QDragMoveEvent move(at, actions, &mime, Qt::LeftButton, keys);
-        QCoreApplication::sendEvent(target, &move);
-        if (!move.isAccepted())
-            return Qt::IgnoreAction;
-        QDropEvent drop(at, actions, &mime, Qt::LeftButton, keys);
-        QCoreApplication::sendEvent(target, &drop);
-        return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+        return filedrag::dragAndDrop(target, mime, actions, keys);
     }
     void dropFile(const QString& name) { QCOMPARE(dragAndDrop(form.get(), *filesMime({name})), Qt::CopyAction); }
 
