@@ -19,9 +19,12 @@ namespace {
 // The fuzzer's bytes as names: NUL ends a name (so empty names come from two
 // NULs in a row), CR and LF are dropped since no file can carry them, and a
 // 0x01 byte followed by a count stretches the name by that many 'x' bytes,
-// so the 4095-byte limit is within reach of small inputs.
+// so the 4095-byte limit is within reach of small inputs. Stretching stops
+// at 16 KiB in all: bigger lists only make each run slower.
 std::vector<std::string> decodeNames(std::string_view bytes)
 {
+    constexpr std::size_t kStretchBudget = 16 * 1024;
+    std::size_t stretched = 0;
     std::vector<std::string> names(1);
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const char c = bytes[i];
@@ -30,8 +33,11 @@ std::vector<std::string> decodeNames(std::string_view bytes)
         } else if (c == '\r' || c == '\n') {
             continue;
         } else if (c == '\x01' && i + 1 < bytes.size()) {
-            const auto count = static_cast<unsigned char>(bytes[++i]);
-            names.back().append(static_cast<std::size_t>(count) * 16 + 1, 'x');
+            const auto count = static_cast<std::size_t>(static_cast<unsigned char>(bytes[++i])) * 16 + 1;
+            if (stretched + count <= kStretchBudget) {
+                names.back().append(count, 'x');
+                stretched += count;
+            }
         } else {
             names.back().push_back(c);
         }
@@ -64,25 +70,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::check(saved.size() == expectedSize, "written form is not name + CR LF for each name");
     fuzz::check(fuzz::sameNames(league::splitLeague(saved), views), "save then load changed the list");
 
-    // A sorted list saved and loaded back, built both ways.
+    // A sorted list saved and loaded back, built both ways. Adding one by
+    // one costs a move of the rows behind each name, so only the first few
+    // hundred names are added that way.
+    const std::vector<std::string_view> some(views.begin(),
+                                             views.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(views.size(), 512)));
     league::TeamList added(league::ListKind::Sorted);
-    for (const std::string_view name : views) {
+    for (const std::string_view name : some) {
         const std::size_t at = added.add(name);
         fuzz::check(added.get(at) == name, "add returned the wrong position");
     }
     fuzz::checkSorted(added);
-    league::TeamList assigned(league::ListKind::Sorted);
-    assigned.assign(views);
-    fuzz::check(fuzz::sameNames(fuzz::namesOf(added), fuzz::namesOf(assigned)),
+    league::TeamList assignedSome(league::ListKind::Sorted);
+    assignedSome.assign(some);
+    fuzz::check(fuzz::sameNames(fuzz::namesOf(added), fuzz::namesOf(assignedSome)),
                 "adding one by one and assigning sort differently");
 
-    std::vector<std::string_view> mine = fuzz::namesOf(added);
+    league::TeamList assigned(league::ListKind::Sorted);
+    assigned.assign(views);
+    fuzz::checkSorted(assigned);
+    std::vector<std::string_view> mine = fuzz::namesOf(assigned);
     std::vector<std::string_view> theirs = views;
     std::sort(mine.begin(), mine.end());
     std::sort(theirs.begin(), theirs.end());
     fuzz::check(mine == theirs, "sorted list is not a permutation of the names");
 
-    fuzz::check(fuzz::sameNames(league::splitLeague(league::formatLeague(added)), fuzz::namesOf(added)),
+    fuzz::check(fuzz::sameNames(league::splitLeague(league::formatLeague(assigned)), fuzz::namesOf(assigned)),
                 "sorted list changed through save and load");
 
     // Removing and adding back goes through the list's free-space reuse.
