@@ -88,8 +88,9 @@ def editor(app, main):
     click(find(main, "menu item", "League"))
     click(find(main, "menu item", "Change/Create"))
     ed = window(app, "dialog", "Create/Change League file")
-    check([m.name for m in find_all(ed, "menu item") if m.getRoleName() == "menu item"][:1] == ["League"],
-          "the editor's first menu is not League")
+    bar = find_all(ed, "menu bar")[0]
+    menus = [bar.getChildAtIndex(i).name for i in range(bar.childCount)]
+    check(menus == ["League", "Team"], f"the editor's menus are {menus}")
     find(ed, "list", "League teams")
     find(ed, "text", "Team name")
     for name in ["Add", "Save", "Open", "Delete All", "Close"]:

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The Debian package as a new user gets it: built with CPack, unpacked, and
+# started from its menu entry's Exec line in a fresh home folder; then used
+# from start to finish in a real X window (see installed_program_check.py).
+# usage: installed_program_test.sh CPACK BUILD_DIR SOURCE_DIR
+set -euo pipefail
+cpack=$1 build=$2 source=$3
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/session.sh"
+"$source/scripts/deps.sh" "${SESSION_PACKAGES[@]}" dpkg-dev
+session_start
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+echo "-- the package, unpacked"
+"$cpack" --config "$build/CPackConfig.cmake" -G DEB -B "$SESSION_DIR/deb" >"$SESSION_DIR/cpack.log" 2>&1 \
+    || { cat "$SESSION_DIR/cpack.log" >&2; fail "cpack"; }
+debs=("$SESSION_DIR"/deb/*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "want one .deb, got: ${debs[*]}"
+root="$SESSION_DIR/root"
+dpkg-deb -x "${debs[0]}" "$root"
+
+# The menu entry's command, as a desktop runs it: Exec without field codes,
+# found in PATH.
+entry="$root/usr/share/applications/org.example.VeldorTeamPicker.desktop"
+exec_line=$(sed -n 's/^Exec=//p' "$entry" | head -n 1)
+read -r -a command <<<"${exec_line//%[fFuUik]/}"
+[ ${#command[@]} -ge 1 ] || fail "no Exec line in $entry"
+export PATH="$root/usr/bin:$PATH"
+command -v "${command[0]}" >/dev/null || fail "${command[0]} of the Exec line is not in PATH"
+
+# A user who has never set anything up.
+export HOME="$SESSION_DIR/home"
+mkdir "$HOME"
+unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_STATE_HOME XDG_CACHE_HOME
+mkdir "$HOME/leagues"
+league="$HOME/leagues/north.lea"
+printf '%s\r\n' "Sunderland" "Newcastle" "Middlesbrough" "Carlisle" "Hartlepool" "Darlington" >"$league"
+
+echo "-- started from the menu entry: ${command[*]}"
+(cd / && exec "${command[@]}") >"$SESSION_DIR/program.log" 2>&1 &
+pid=$!
+
+code=0
+PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$here" "$PYTHON" "$here/installed_program_check.py" \
+    "$HOME" "$league" "$root/usr/share/veldor-team-picker/belgium first division.lea" || code=$?
+if [ "$code" -ne 0 ]; then
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    sed 's/^/program: /' "$SESSION_DIR/program.log" >&2
+    exit "$code"
+fi
+for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$pid" 2>/dev/null; then
+    kill "$pid"
+    fail "the program still runs after Close"
+fi
+wait "$pid" && status=0 || status=$?
+[ "$status" -eq 0 ] || fail "exit code $status"
+echo "the installed program works from start to finish"
