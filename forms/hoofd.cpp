@@ -5,6 +5,7 @@
 #include "forms/helppas.h"
 #include "forms/info.h"
 #include "league/leaguefile.h"
+#include "toolkit/accessible.h"
 #include "toolkit/filedrop.h"
 #include "toolkit/fonts.h"
 #include "toolkit/guard.h"
@@ -85,7 +86,7 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, QPo
 
 void setTextSized(QLabel* label, const QString& text)
 {
-    label->setText(text);
+    toolkit::setLabelText(label, text);
     sizeToText(label);
 }
 
@@ -104,7 +105,7 @@ toolkit::PictureButton* makePictureButton(QWidget* parent, const QString& name, 
 {
     auto* button = new toolkit::PictureButton(caption, parent);
     button->setObjectName(name);
-    button->setGlyph(QImage(QStringLiteral(":/forms/%1.png").arg(picture)));
+    button->setGlyphFile(QStringLiteral(":/forms/%1.png").arg(picture));
     button->setGeometry(geometry);
     return button;
 }

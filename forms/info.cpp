@@ -43,6 +43,8 @@ TInfoform::TInfoform(toolkit::Asker& /*asker*/, QWidget* parent) : QDialog(paren
     Label1->setCursor(Qt::BusyCursor);
 
     Label2 = label(this, "Label2", QStringLiteral("More info :"), QRect(24, 304, 50, 13));
+    // Wider than laid out where the stand-in font needs it, never narrower.
+    Label2->resize(std::max(50, Label2->sizeHint().width()), 13);
 
     Label4 = label(this, "Label4", QStringLiteral("?"), QRect(288, 8, 135, 298));
     // Stand-ins narrow enough for the mark to fit its 135 pixels.

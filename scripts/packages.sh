@@ -3,4 +3,6 @@ BUILD_PACKAGES=(g++ cmake make pkg-config qt6-base-dev qt6-base-dev-tools qt6-qp
                 fonts-liberation fonts-dejavu-core)
 TEST_PACKAGES=("${BUILD_PACKAGES[@]}" googletest libgtest-dev xvfb xauth xdotool x11-utils
                # packaging checks and the Windows build of the core
-               desktop-file-utils appstream dpkg-dev file g++-mingw-w64-x86-64-posix wine64)
+               desktop-file-utils appstream dpkg-dev file g++-mingw-w64-x86-64-posix wine64
+               # the accessibility tree and the end-to-end test read through AT-SPI
+               at-spi2-core dbus-daemon dbus-bin python3-gi gir1.2-atspi-2.0 python3-pyatspi)

@@ -3,6 +3,7 @@
 #include "toolkit/messagebox.h"
 #include "toolkit/statusbar.h"
 
+#include <QAccessible>
 #include <QAccessibleWidget>
 #include <QLabel>
 #include <QTextDocumentFragment>
@@ -168,6 +169,16 @@ void installAccessibleInterfaces()
         return true;
     }();
     (void)installed;
+}
+
+void setLabelText(QLabel* label, const QString& text)
+{
+    const QString old = label->text();
+    label->setText(text);
+    if (old != text && QAccessible::isActive()) {
+        QAccessibleTextUpdateEvent event(label, 0, old, text);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 }  // namespace toolkit

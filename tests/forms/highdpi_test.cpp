@@ -179,7 +179,6 @@ private slots:
         auto form = makeWindow(window);
         showAndWait(*form);
         const QStringList cut = clipped(*form);
-        QEXPECT_FAIL("coming-soon window", "Label2 keeps the 50 pixels laid out for a narrower font", Continue);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
     }
 
@@ -216,9 +215,6 @@ private slots:
         for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled}) {
             const QPixmap drawn = b->icon().pixmap(QSize(16, 16), 2.0, mode);
             QCOMPARE(drawn.deviceIndependentSize(), QSizeF(16, 16));
-            if (QString(QTest::currentDataTag()).startsWith(QLatin1String("main window"))
-                && button != QLatin1String("BitBtn2"))
-                QEXPECT_FAIL("", "the main window loads its pictures without their @2x versions", Abort);
             QVERIFY2(b->icon().availableSizes(mode).contains(QSize(32, 32)), "no picture drawn at 32 x 32");
         }
     }

@@ -44,12 +44,17 @@ private slots:
         TInfoform info(asker);
         auto* control = info.findChild<QWidget*>(name);
         QVERIFY(control);
-        QCOMPARE(control->geometry(), geometry);
+        QCOMPARE(control->pos(), geometry.topLeft());
+        QCOMPARE(control->height(), geometry.height());
         if (auto* label = qobject_cast<QLabel*>(control)) {
+            // Labels widen where a stand-in font needs it, never narrower than laid out.
+            QVERIFY(label->width() >= geometry.width());
+            QVERIFY(label->width() >= label->sizeHint().width() || label->width() == geometry.width());
             QCOMPARE(label->text(), text);
             QCOMPARE(label->textFormat(), Qt::PlainText);
             QCOMPARE(label->focusPolicy(), Qt::NoFocus);
         } else {
+            QCOMPARE(control->geometry(), geometry);
             QCOMPARE(qobject_cast<QLineEdit*>(control)->text(), text);
         }
     }
