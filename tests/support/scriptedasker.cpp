@@ -2,6 +2,20 @@
 
 #include <QtTest>
 
+namespace {
+
+// Moved out member by member: gcc 12 wrongly calls a copied optional<QString> maybe-uninitialized.
+std::optional<QString> takeFront(std::deque<std::optional<QString>>& queue)
+{
+    std::optional<QString> answer;
+    if (queue.front().has_value())
+        answer.emplace(std::move(*queue.front()));
+    queue.pop_front();
+    return answer;
+}
+
+}  // namespace
+
 std::optional<QString> ScriptedAsker::askFile(const toolkit::FileRequest& request)
 {
     fileRequests.push_back(request);
@@ -10,12 +24,7 @@ std::optional<QString> ScriptedAsker::askFile(const toolkit::FileRequest& reques
         qWarning("file dialog \"%s\" asked with no answer queued", qPrintable(request.title));
         return std::nullopt;
     }
-    // Moved out member by member: gcc 12 wrongly calls a copied optional<QString> maybe-uninitialized.
-    std::optional<QString> answer;
-    if (files_.front().has_value())
-        answer.emplace(std::move(*files_.front()));
-    files_.pop_front();
-    return answer;
+    return takeFront(files_);
 }
 
 toolkit::BoxAnswer ScriptedAsker::askBox(const toolkit::BoxRequest& request)
@@ -39,7 +48,5 @@ std::optional<QString> ScriptedAsker::askText(const toolkit::TextRequest& reques
         qWarning("text question \"%s\" asked with no answer queued", qPrintable(request.caption));
         return std::nullopt;
     }
-    auto answer = texts_.front();
-    texts_.pop_front();
-    return answer;
+    return takeFront(texts_);
 }
