@@ -66,8 +66,28 @@ TeamList::TeamList(ListKind kind) : kind_(kind) {}
 
 TeamList::~TeamList()
 {
+    if (TeamListObserver* observer = observer_) {
+        observer_ = nullptr;
+        observer->observed_ = nullptr;
+        observer->listGone();
+    }
+}
+
+TeamListObserver::~TeamListObserver()
+{
+    if (observed_)
+        observed_->setObserver(nullptr);
+}
+
+void TeamList::setObserver(TeamListObserver* observer)
+{
     if (observer_)
-        observer_->listGone();
+        observer_->observed_ = nullptr;
+    if (observer && observer->observed_ && observer->observed_ != this)
+        observer->observed_->observer_ = nullptr;
+    observer_ = observer;
+    if (observer_)
+        observer_->observed_ = this;
 }
 
 std::size_t TeamList::maxRows()

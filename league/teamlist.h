@@ -24,11 +24,14 @@ enum class ListKind {
     Plain,   // names stay in the order they were added
 };
 
+class TeamList;
+
 // Told about every change, so a view can follow the list without copying it.
-// A load or a clear is one reset: the view redraws once.
+// A load or a clear is one reset: the view redraws once. Either side may be
+// destroyed first: each unhooks itself from the other.
 class TeamListObserver {
 public:
-    virtual ~TeamListObserver() = default;
+    virtual ~TeamListObserver();
     virtual void aboutToReset() {}
     virtual void resetDone() {}
     virtual void aboutToInsert(std::size_t /*row*/) {}
@@ -37,6 +40,10 @@ public:
     virtual void removeDone(std::size_t /*row*/) {}
     // The list is being destroyed: forget it, never call it again.
     virtual void listGone() {}
+
+private:
+    friend class TeamList;
+    TeamList* observed_ = nullptr;
 };
 
 class TeamList {
@@ -63,7 +70,8 @@ public:
     // names are checked before anything changes.
     void assign(const std::vector<std::string_view>& names);
 
-    void setObserver(TeamListObserver* observer) { observer_ = observer; }
+    // One observer at a time; null unhooks it.
+    void setObserver(TeamListObserver* observer);
 
     // The most rows a list holds: views address rows with a signed 32-bit int.
     static std::size_t maxRows();

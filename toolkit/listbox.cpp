@@ -15,11 +15,7 @@ TeamListModel::TeamListModel(league::TeamList& list, QObject* parent)
     list_->setObserver(this);
 }
 
-TeamListModel::~TeamListModel()
-{
-    if (list_)
-        list_->setObserver(nullptr);
-}
+TeamListModel::~TeamListModel() = default;  // the observer base unhooks itself
 
 void TeamListModel::listGone()
 {

@@ -369,3 +369,31 @@ TEST(Collation, AssignAndAddingOneByOneGiveTheSameOrder)
 }
 
 }  // namespace
+
+namespace {
+
+struct GoneRecorder : league::TeamListObserver {
+    bool gone = false;
+    void listGone() override { gone = true; }
+};
+
+TEST(TeamListObserver, EitherSideMayDieFirst)
+{
+    {
+        league::TeamList list(league::ListKind::Plain);
+        {
+            GoneRecorder early;
+            list.setObserver(&early);
+        }
+        list.add("Genk");  // must not reach the observer that is gone
+        EXPECT_EQ(list.count(), 1u);
+    }
+    GoneRecorder late;
+    {
+        league::TeamList list(league::ListKind::Sorted);
+        list.setObserver(&late);
+    }
+    EXPECT_TRUE(late.gone);
+}
+
+}  // namespace
