@@ -9,6 +9,7 @@
 #include "forms/hoofd.h"
 #include "forms/info.h"
 #include "support/scriptedasker.h"
+#include "support/windows.h"
 #include "toolkit/guard.h"
 #include "toolkit/listbox.h"
 #include "toolkit/messagebox.h"
@@ -112,16 +113,7 @@ class HighDpiTest : public QObject {
     ScriptedAsker asker_;
     draw::FixedClock clock_{((19 * 60 + 45) * 60 + 12) * 1000 + 345};
 
-    std::unique_ptr<QWidget> makeWindow(const QString& name)
-    {
-        if (name == QLatin1String("Main"))
-            return std::make_unique<TMain>(asker_, clock_);
-        if (name == QLatin1String("changeform"))
-            return std::make_unique<Tchangeform>(asker_);
-        if (name == QLatin1String("Help"))
-            return std::make_unique<THelp>(asker_);
-        return std::make_unique<TInfoform>(asker_);
-    }
+    std::unique_ptr<QWidget> makeWindow(const QString& name) { return ::makeWindow(name, asker_, clock_); }
 
     static double scale() { return qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble(); }
 

@@ -7,6 +7,7 @@
 #include "forms/hoofd.h"
 #include "forms/info.h"
 #include "support/scriptedasker.h"
+#include "support/windows.h"
 #include "toolkit/guard.h"
 #include "toolkit/listbox.h"
 #include "toolkit/messagebox.h"
@@ -124,17 +125,7 @@ private:
         file.write(bytes);
     }
 
-    // One of the four windows as the program makes it, in the test's folder.
-    std::unique_ptr<QWidget> makeWindow(const QString& name)
-    {
-        if (name == QLatin1String("Main"))
-            return std::make_unique<TMain>(asker_, clock_);
-        if (name == QLatin1String("changeform"))
-            return std::make_unique<Tchangeform>(asker_);
-        if (name == QLatin1String("Help"))
-            return std::make_unique<THelp>(asker_);
-        return std::make_unique<TInfoform>(asker_);
-    }
+    std::unique_ptr<QWidget> makeWindow(const QString& name) { return ::makeWindow(name, asker_, clock_); }
 
     // Runs `act` once the box is up; returns the box's answer.
     static toolkit::BoxAnswer runBox(toolkit::BoxButtons buttons, const std::function<void(toolkit::MessageBox*)>& act)
