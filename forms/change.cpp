@@ -7,6 +7,7 @@
 #include "toolkit/guard.h"
 #include "toolkit/listbox.h"
 #include "toolkit/picturebutton.h"
+#include "toolkit/pushbutton.h"
 #include "toolkit/statusbar.h"
 #include "toolkit/textcodec.h"
 
@@ -56,10 +57,8 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, int left, 
 
 QPushButton* button(QWidget* parent, const char* name, const QString& text, int left, int top, int width, int height)
 {
-    auto* b = placed(new QPushButton(text, parent), name, left, top, width, height);
     // No button is the default one: Enter in the edit box adds nothing.
-    b->setAutoDefault(false);
-    return b;
+    return placed(new toolkit::PushButton(text, parent), name, left, top, width, height);
 }
 
 }  // namespace

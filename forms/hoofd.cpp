@@ -11,6 +11,7 @@
 #include "toolkit/guard.h"
 #include "toolkit/listbox.h"
 #include "toolkit/picturebutton.h"
+#include "toolkit/pushbutton.h"
 #include "toolkit/statusbar.h"
 #include "toolkit/textcodec.h"
 
@@ -267,10 +268,9 @@ void TMain::createControls()
     AvailableList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     AvailableList->setToolTip(QStringLiteral("use CTRL and SHIFT to multiselect"));
 
-    Select = new QPushButton(QStringLiteral("<--"), client);
+    Select = new toolkit::PushButton(QStringLiteral("<--"), client);
     Select->setObjectName(QStringLiteral("Select"));
     Select->setGeometry(512, 224, 33, 33);
-    Select->setAutoDefault(false);
 
     Helpbut = makePictureButton(client, QStringLiteral("Helpbut"), QStringLiteral("Help"), QStringLiteral("help"),
                                 QRect(72, 464, 97, 33));

@@ -7,10 +7,9 @@
 
 namespace toolkit {
 
-PictureButton::PictureButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent)
+PictureButton::PictureButton(const QString& caption, QWidget* parent) : PushButton(caption, parent)
 {
     setIconSize(QSize(16, 16));
-    setAutoDefault(false);
 }
 
 PictureButton* PictureButton::closeButton(QWidget* parent)

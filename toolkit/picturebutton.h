@@ -5,11 +5,11 @@
 
 #include <QIcon>
 #include <QImage>
-#include <QPushButton>
+#include "toolkit/pushbutton.h"
 
 namespace toolkit {
 
-class PictureButton : public QPushButton {
+class PictureButton : public PushButton {
     Q_OBJECT
 public:
     explicit PictureButton(const QString& caption, QWidget* parent = nullptr);

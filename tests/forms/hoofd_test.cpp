@@ -241,7 +241,7 @@ private slots:
         row("StatusBar1", "toolkit::StatusBar", {0, 506, 778, 19}, "");
         row("SelectedList", "toolkit::ListBox", {344, 163, 150, 280}, "");
         row("AvailableList", "toolkit::ListBox", {568, 163, 150, 280}, "");
-        row("Select", "QPushButton", {512, 224, 33, 33}, "<--");
+        row("Select", "toolkit::PushButton", {512, 224, 33, 33}, "<--");
         row("Helpbut", "toolkit::PictureButton", {72, 464, 97, 33}, "Help");
         row("Infobut", "toolkit::PictureButton", {186, 464, 97, 33}, "Info");
         row("Pick", "toolkit::PictureButton", {300, 464, 97, 33}, "Pick");

@@ -415,7 +415,7 @@ private slots:
         QCOMPARE(main.findChild<QLabel*>(QStringLiteral("Label20"))->text(), QString("3"));
         press(Qt::Key_Tab);
         QCOMPARE(focusName(), QString("Select"));
-        press(Qt::Key_Space);
+        press(Qt::Key_Return);  // Enter presses the focused button, as Space does
         QCOMPARE(rowsOf(selected), (QStringList{"Aalst", "Anderlecht", "Beveren"}));
         QCOMPARE(main.findChild<QLabel*>(QStringLiteral("SeAantal"))->text(), QString("3"));
         for (int i = 0; i < 3; ++i)
@@ -428,6 +428,23 @@ private slots:
         QCOMPARE(main.keuze(4)->text(), QString(" "));
         std::sort(drawn.begin(), drawn.end());
         QCOMPARE(drawn, (QStringList{"Aalst", "Anderlecht", "Beveren"}));
+    }
+
+    void enterPressesTheFocusedButtonOnly()
+    {
+        Tchangeform editor(asker_);
+        showAndActivate(editor);
+        auto* edit = editor.findChild<QLineEdit*>(QStringLiteral("Edit1"));
+        auto* list = editor.findChild<toolkit::ListBox*>(QStringLiteral("Nieuwlist"));
+        edit->setFocus();
+        QTest::keyClicks(edit, QStringLiteral("Genk"));
+        press(Qt::Key_Return);  // in the edit box: no default button, nothing added
+        QCOMPARE(list->model()->rowCount(), 0);
+        press(Qt::Key_Tab);
+        QCOMPARE(focusName(), QString("Add"));
+        press(Qt::Key_Return);
+        press(Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(rowsOf(list), (QStringList{"Genk", "Genk"}));
     }
 };
 
