@@ -36,28 +36,14 @@
 #include <unistd.h>
 
 using sandbox::Names;
+using sandbox::namesOf;
+using sandbox::written;
 
 namespace {
 
 const QString kTitle = QStringLiteral("Veldor Team Picker");
 const char* const kDefaultLeague = "belgium first division.lea";
 const Names kLeague{"Zulte Waregem", "Anderlecht", "Club Brugge", "KRC Genk"};
-
-std::string written(const Names& names)
-{
-    std::string bytes;
-    for (const std::string& n : names)
-        bytes += n + "\r\n";
-    return bytes;
-}
-
-Names namesOf(const league::TeamList& list)
-{
-    Names names;
-    for (std::size_t i = 0; i < list.count(); ++i)
-        names.emplace_back(list.get(i));
-    return names;
-}
 
 template <typename T = QWidget>
 T* child(const QObject& form, const char* name)
@@ -106,16 +92,7 @@ RefusedFile prepare(Refused kind, const QTemporaryDir& dir)
     case Refused::HeldByAnotherProcess: {
         f.path = base + "/held.lea";
         sandbox::writeBytes(f.path, written({"Held A", "Held B"}));
-        const std::string path = f.path;
-        f.holder = std::make_unique<sandbox::Background>([path](const std::function<void()>& ready) {
-            const int fd = ::open(path.c_str(), O_RDWR);
-            if (fd < 0 || ::flock(fd, LOCK_EX) != 0)
-                ::_exit(3);
-            ready();
-            for (;;)
-                ::pause();
-        });
-        f.holder->waitReady();
+        f.holder = sandbox::holdLock(f.path);
         break;
     }
     case Refused::LineOf4096Bytes:
@@ -382,15 +359,7 @@ private slots:
             sandbox::writeBytes(targetPath, written(kLeague));
         }
         if (target == QLatin1String("held.lea")) {
-            holder = std::make_unique<sandbox::Background>([targetPath](const std::function<void()>& ready) {
-                const int fd = ::open(targetPath.c_str(), O_RDONLY);
-                if (fd < 0 || ::flock(fd, LOCK_EX) != 0)
-                    ::_exit(3);
-                ready();
-                for (;;)
-                    ::pause();
-            });
-            holder->waitReady();
+            holder = sandbox::holdLock(targetPath);
         }
         const sandbox::Snapshot before = sandbox::snapshot(dir_->path().toStdString());
 

@@ -28,18 +28,10 @@ using league::LeagueError;
 using league::ListKind;
 using league::TeamList;
 using sandbox::Names;
+using sandbox::namesOf;
 using sandbox::TempDir;
 
 const Names kBefore{"Kept One", "Kept Two"};
-
-Names namesOf(const TeamList& list)
-{
-    Names names;
-    names.reserve(list.count());
-    for (std::size_t i = 0; i < list.count(); ++i)
-        names.emplace_back(list.get(i));
-    return names;
-}
 
 void fill(TeamList& list, const Names& names)
 {
@@ -271,21 +263,13 @@ TEST(HostileFileByOthers, FileLockedByAnotherProcessIsRefusedUntilReleased)
     TempDir dir;
     const std::string path = dir.file("held.lea");
     sandbox::writeBytes(path, "Aalst\r\nBrugge\r\n");
-    sandbox::Background holder([&](const std::function<void()>& ready) {
-        const int fd = ::open(path.c_str(), O_RDWR);
-        if (fd < 0 || ::flock(fd, LOCK_EX) != 0)
-            ::_exit(3);
-        ready();
-        for (;;)
-            ::pause();
-    });
-    holder.waitReady();
+    const auto holder = sandbox::holdLock(path);
 
     const Outcome held = loadOver(ListKind::Plain, path);
     EXPECT_EQ(held.error, cannotOpen(path));
     EXPECT_EQ(held.names, kBefore);
 
-    holder.stop();
+    holder->stop();
     const Outcome released = loadOver(ListKind::Plain, path);
     EXPECT_EQ(released.error, "");
     EXPECT_EQ(released.names, (Names{"Aalst", "Brugge"}));

@@ -155,15 +155,7 @@ TEST(SaveWhileHeld, FileLockedByAnotherProcessIsNotReplaced)
 {
     TempDir dir;
     const std::string path = oldLeague(dir);
-    sandbox::Background holder([&](const std::function<void()>& ready) {
-        const int fd = ::open(path.c_str(), O_RDONLY);
-        if (fd < 0 || ::flock(fd, LOCK_EX) != 0)
-            ::_exit(3);
-        ready();
-        for (;;)
-            ::pause();
-    });
-    holder.waitReady();
+    const auto holder = sandbox::holdLock(path);
     const sandbox::Snapshot before = sandbox::snapshot(dir.path());
     const std::string listBefore = league::formatLeague(newList());
 
@@ -176,7 +168,7 @@ TEST(SaveWhileHeld, FileLockedByAnotherProcessIsNotReplaced)
     EXPECT_TRUE(sandbox::snapshot(dir.path()) == before);
     EXPECT_EQ(league::formatLeague(newList()), listBefore);
 
-    holder.stop();
+    holder->stop();
     league::saveLeague(newList(), path);
     EXPECT_EQ(sandbox::readBytes(path), listBefore);
 }

@@ -9,8 +9,10 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -234,6 +236,37 @@ long currentRssKiB()
     long resident = 0;
     statm >> size >> resident;
     return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
+std::unique_ptr<Background> holdLock(const std::string& path)
+{
+    auto holder = std::make_unique<Background>([path](const std::function<void()>& ready) {
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        if (fd < 0 || ::flock(fd, LOCK_EX) != 0)
+            ::_exit(3);
+        ready();
+        for (;;)
+            ::pause();
+    });
+    holder->waitReady();
+    return holder;
+}
+
+Names namesOf(const league::TeamList& list)
+{
+    Names names;
+    names.reserve(list.count());
+    for (std::size_t i = 0; i < list.count(); ++i)
+        names.emplace_back(list.get(i));
+    return names;
+}
+
+std::string written(const Names& names)
+{
+    std::string bytes;
+    for (const std::string& n : names)
+        bytes += n + "\r\n";
+    return bytes;
 }
 
 }  // namespace sandbox

@@ -3,8 +3,11 @@
 // that holds a file, rewrites it, runs as an ordinary user, or is killed).
 #pragma once
 
+#include "league/teamlist.h"
+
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -70,6 +73,14 @@ private:
     pid_t pid_ = -1;
     int readyFd_ = -1;
 };
+
+// A child that holds an exclusive lock on the file until stopped, as another
+// program would; ready when this returns.
+std::unique_ptr<Background> holdLock(const std::string& path);
+
+// A list's names in its own order, and names in the written form of a league.
+Names namesOf(const league::TeamList& list);
+std::string written(const Names& names);
 
 // Peak resident memory of the process so far, in MiB.
 long peakRssMiB();

@@ -29,6 +29,8 @@
 #include <string>
 
 using sandbox::Names;
+using sandbox::namesOf;
+using sandbox::written;
 
 namespace {
 
@@ -50,22 +52,6 @@ constexpr auto kTimeLimit = std::chrono::seconds(40);
 constexpr std::size_t kMaxEditorNames = 150;
 // Allowed growth after the warm-up, for allocator caches and Qt's own.
 constexpr long kSlackKiB = 8 * 1024;
-
-std::string written(const Names& names)
-{
-    std::string bytes;
-    for (const std::string& n : names)
-        bytes += n + "\r\n";
-    return bytes;
-}
-
-Names namesOf(const league::TeamList& list)
-{
-    Names names;
-    for (std::size_t i = 0; i < list.count(); ++i)
-        names.emplace_back(list.get(i));
-    return names;
-}
 
 Names sortedNames(Names names)
 {
