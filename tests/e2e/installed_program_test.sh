@@ -41,20 +41,6 @@ echo "-- started from the menu entry: ${command[*]}"
 (cd / && exec "${command[@]}") >"$SESSION_DIR/program.log" 2>&1 &
 pid=$!
 
-code=0
-PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$here" "$PYTHON" "$here/installed_program_check.py" \
-    "$HOME" "$league" "$root/usr/share/veldor-team-picker/belgium first division.lea" || code=$?
-if [ "$code" -ne 0 ]; then
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-    sed 's/^/program: /' "$SESSION_DIR/program.log" >&2
-    exit "$code"
-fi
-for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$pid" 2>/dev/null; then
-    kill "$pid"
-    fail "the program still runs after Close"
-fi
-wait "$pid" && status=0 || status=$?
-[ "$status" -eq 0 ] || fail "exit code $status"
+check_program "$pid" "$here/installed_program_check.py" \
+    "$HOME" "$league" "$root/usr/share/veldor-team-picker/belgium first division.lea"
 echo "the installed program works from start to finish"

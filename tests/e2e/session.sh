@@ -60,3 +60,26 @@ session_start() {
 
     export QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb
 }
+
+# Runs a Python check against the program running as PID, then expects the
+# program to have ended by itself with exit code 0 (the check closes it).
+# usage: check_program PID CHECK.py ARGS...
+check_program() {
+    local pid=$1 check=$2 code=0 status
+    shift 2
+    PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$(dirname "$check")" "$PYTHON" "$check" "$@" || code=$?
+    if [ "$code" -ne 0 ]; then
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+        sed 's/^/program: /' "$SESSION_DIR/program.log" >&2
+        return "$code"
+    fi
+    for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    if kill -0 "$pid" 2>/dev/null; then
+        kill "$pid"
+        echo "FAIL: the program still runs after Close" >&2
+        return 1
+    fi
+    wait "$pid" && status=0 || status=$?
+    [ "$status" -eq 0 ] || { echo "FAIL: exit code $status" >&2; return 1; }
+}
