@@ -9,6 +9,7 @@
 #include "forms/hoofd.h"
 #include "forms/info.h"
 #include "support/scriptedasker.h"
+#include "support/workfolder.h"
 #include "support/windows.h"
 #include "toolkit/guard.h"
 #include "toolkit/listbox.h"
@@ -21,7 +22,6 @@
 #include <QPainter>
 #include <QSlider>
 #include <QStyleOptionButton>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -108,8 +108,7 @@ QStringList clipped(const QWidget& window)
 class HighDpiTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> dir_;
-    QString oldCurrent_;
+    std::unique_ptr<WorkFolder> dir_;
     ScriptedAsker asker_;
     draw::FixedClock clock_{((19 * 60 + 45) * 60 + 12) * 1000 + 345};
 
@@ -122,10 +121,8 @@ private slots:
 
     void init()
     {
-        dir_ = std::make_unique<QTemporaryDir>();
+        dir_ = std::make_unique<WorkFolder>();
         QVERIFY(dir_->isValid());
-        oldCurrent_ = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(dir_->path()));
         // The league and help text the program ships.
         for (const char* name : {"belgium first division.lea", "readme.txt"})
             QVERIFY(QFile::copy(QStringLiteral(PROGRAM_DATA_DIR "/") + QString::fromLatin1(name),
@@ -136,7 +133,6 @@ private slots:
     void cleanup()
     {
         QCOMPARE(asker_.unanswered, 0);
-        QDir::setCurrent(oldCurrent_);
         dir_.reset();
     }
 

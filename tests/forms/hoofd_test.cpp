@@ -4,6 +4,7 @@
 #include "forms/info.h"
 #include "support/filedrag.h"
 #include "support/scriptedasker.h"
+#include "support/workfolder.h"
 #include "toolkit/guard.h"
 #include "toolkit/listbox.h"
 #include "toolkit/qtasker.h"
@@ -24,7 +25,6 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QStatusBar>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -79,8 +79,7 @@ class HoofdTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> dir_;
-    QString oldCurrent_;
+    std::unique_ptr<WorkFolder> dir_;
     ScriptedAsker asker_;
     draw::FixedClock clock_{0};
 
@@ -192,10 +191,8 @@ private slots:
 
     void init()
     {
-        dir_ = std::make_unique<QTemporaryDir>();
+        dir_ = std::make_unique<WorkFolder>();
         QVERIFY(dir_->isValid());
-        oldCurrent_ = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(dir_->path()));
         asker_ = ScriptedAsker();
         clock_.set(0);
     }
@@ -204,7 +201,6 @@ private slots:
     {
         QCOMPARE(asker_.unanswered, 0);
         QVERIFY(asker_.allAnswersUsed());
-        QDir::setCurrent(oldCurrent_);
         dir_.reset();
     }
 

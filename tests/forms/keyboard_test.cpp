@@ -7,6 +7,7 @@
 #include "forms/hoofd.h"
 #include "forms/info.h"
 #include "support/scriptedasker.h"
+#include "support/workfolder.h"
 #include "support/windows.h"
 #include "toolkit/guard.h"
 #include "toolkit/listbox.h"
@@ -19,7 +20,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -113,17 +113,11 @@ class KeyboardTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> dir_;
-    QString oldCurrent_;
+    std::unique_ptr<WorkFolder> dir_;
     ScriptedAsker asker_;
     draw::FixedClock clock_{0};
 
-    void writeFile(const QString& name, const QByteArray& bytes) const
-    {
-        QFile file(dir_->filePath(name));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
+    void writeFile(const QString& name, const QByteArray& bytes) const { QVERIFY(dir_->write(name, bytes)); }
 
     std::unique_ptr<QWidget> makeWindow(const QString& name) { return ::makeWindow(name, asker_, clock_); }
 
@@ -155,10 +149,8 @@ private slots:
 
     void init()
     {
-        dir_ = std::make_unique<QTemporaryDir>();
+        dir_ = std::make_unique<WorkFolder>();
         QVERIFY(dir_->isValid());
-        oldCurrent_ = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(dir_->path()));
         writeFile(QStringLiteral("belgium first division.lea"), kTen.join("\r\n") + "\r\n");
         writeFile(QStringLiteral("readme.txt"), "Help text\r\n");
         asker_ = ScriptedAsker();
@@ -168,7 +160,6 @@ private slots:
     {
         QCOMPARE(asker_.unanswered, 0);
         QVERIFY(asker_.allAnswersUsed());
-        QDir::setCurrent(oldCurrent_);
         dir_.reset();
     }
 
