@@ -1,5 +1,7 @@
 #include "league/leaguefile.h"
 
+#include "league/errors.h"
+
 #include "league/linesplit.h"
 #include "league/platform.h"
 
@@ -39,7 +41,7 @@ void loadLeague(TeamList& list, const std::string& fileName)
     try {
         bytes = platform::readWholeFile(fileName);
     } catch (const std::bad_alloc&) {
-        throw LeagueError("Unable to insert a line");
+        errors::cannotInsert();
     }
     if (const std::size_t line = list.adoptText(bytes); line != 0)
         throw LeagueError("Line " + std::to_string(line) + " of " + fileName + " is longer than " +
@@ -53,7 +55,7 @@ void saveLeague(const TeamList& list, const std::string& fileName)
         bytes = formatLeague(list);
     } catch (const std::bad_alloc&) {
         // Nothing was written; the old file stays as it was.
-        throw LeagueError("Stream write error");
+        errors::writeError();
     }
     platform::replaceFile(fileName, bytes);
 }

@@ -2,7 +2,7 @@
 
 #include "league/platform.h"
 
-#include "league/leaguefile.h"
+#include "league/errors.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -18,20 +18,9 @@
 namespace league::platform {
 namespace {
 
-[[noreturn]] void cannotOpen(const std::string& fileName)
-{
-    throw LeagueError("Cannot open file " + fileName);
-}
-
-[[noreturn]] void cannotCreate(const std::string& fileName)
-{
-    throw LeagueError("Cannot create file " + fileName);
-}
-
-[[noreturn]] void writeError()
-{
-    throw LeagueError("Stream write error");
-}
+using errors::cannotCreate;
+using errors::cannotOpen;
+using errors::writeError;
 
 class Fd {
 public:

@@ -2,7 +2,7 @@
 
 #include "league/platform.h"
 
-#include "league/leaguefile.h"
+#include "league/errors.h"
 
 #include <windows.h>
 
@@ -12,15 +12,9 @@
 namespace league::platform {
 namespace {
 
-[[noreturn]] void cannotOpen(const std::string& fileName)
-{
-    throw LeagueError("Cannot open file " + fileName);
-}
-
-[[noreturn]] void cannotCreate(const std::string& fileName)
-{
-    throw LeagueError("Cannot create file " + fileName);
-}
+using errors::cannotCreate;
+using errors::cannotOpen;
+using errors::writeError;
 
 // File names arrive as UTF-8 bytes; an empty result means "cannot use it".
 std::wstring widen(const std::string& s)
@@ -127,7 +121,7 @@ void replaceFile(const std::string& fileName, const std::string& data)
     }
     if (!written) {
         DeleteFileW(tempName);
-        throw LeagueError("Stream write error");
+        writeError();
     }
     if (!MoveFileExW(tempName, full, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         DeleteFileW(tempName);

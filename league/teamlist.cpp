@@ -1,6 +1,7 @@
 #include "league/teamlist.h"
 
 #include "league/collation.h"
+#include "league/errors.h"
 #include "league/leaguefile.h"
 #include "league/linesplit.h"
 
@@ -17,10 +18,7 @@ namespace {
 // Rows address text_ with 32-bit offsets.
 constexpr std::size_t kMaxTextBytes = std::numeric_limits<std::uint32_t>::max();
 
-[[noreturn]] void cannotInsert()
-{
-    throw LeagueError("Unable to insert a line");
-}
+using errors::cannotInsert;
 
 [[noreturn]] void nameTooLong()
 {
