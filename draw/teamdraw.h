@@ -1,6 +1,6 @@
 // The team draw: each player gets a different team, drawn at random from the
-// selected teams, with a small linear congruential generator reseeded from
-// the UTC time of day at the start of every draw.
+// selected teams, with a small linear congruential generator seeded from the
+// UTC time of day at the start of every draw.
 #pragma once
 
 #include "draw/clock.h"
@@ -8,7 +8,9 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace draw {
 
@@ -27,58 +29,43 @@ private:
 };
 
 struct DrawResult {
-    int players = 1;                              // P': the players count used
-    std::array<std::string, kMaxPlayers> texts;   // " " where no team was drawn
-    std::uint32_t seed = 0;                        // the instant the draw started
+    int players = 1;                                           // P': the players count used
+    std::array<std::optional<std::string>, kMaxPlayers> texts;  // no value: no team for that row
+    std::uint32_t seed = 0;                                     // the instant the draw started
 };
 
-// Drawing player k (1 ... players) again after a draw: k gets a team of the
-// selected list whose name no player of the draw holds, k included, chosen
-// uniformly among those positions with one number of the generator. Every
-// other row stays. Returns false, and changes nothing, when row k is blank or
-// no such team is left.
-bool rerollPlayer(const league::TeamList& selected, DrawResult& result, int k, Generator& generator);
-// Whether rerollPlayer would find a team for player k.
+// The per-player routines by the names the program has always given them,
+// player 1 first. One step does the work of each: player k draws a position
+// no earlier player of the same draw holds.
+inline constexpr std::array<std::string_view, kMaxPlayers> kPlayerRoutines = {
+    "eenspeler",     "spelertwee",     "spelerdrie",     "spelervier",
+    "spelervijf",    "spelerzes",      "spelerzeven",    "speleracht",
+    "spelernegen",   "spelertien",     "spelerelf",      "spelertwaalf",
+    "spelerdertien", "spelerveertien", "spelervijftien", "spelerzestien",
+};
+
+// Whether TeamDraw::reroll would find a team for player k.
 bool canReroll(const league::TeamList& selected, const DrawResult& result, int k);
 
+// The generator lives as long as this object; nothing else is kept between
+// calls.
 class TeamDraw {
 public:
     // Seeds from the clock at the start of the draw.
     DrawResult run(const league::TeamList& selected, int playersRequested, const Clock& clock);
     // The same draw from a given seed (a replay of an announced draw).
     DrawResult runSeeded(const league::TeamList& selected, int playersRequested, std::uint32_t seed);
-    // rerollPlayer with this draw's generator, which goes on from where the
-    // last draw left it: a replay followed by the same rerolls in the same
-    // order gives the same rows.
+    // Drawing player k (1 ... players) again after a draw: k gets a team of
+    // the selected list whose name no player of the draw holds, k included,
+    // chosen uniformly among those positions with one number of the
+    // generator, which goes on from where the last draw or reroll left it:
+    // a replay followed by the same rerolls in the same order gives the same
+    // rows. Every other row stays. Returns false, and changes nothing, not
+    // even the generator, when row k has no team or no such team is left.
     bool reroll(const league::TeamList& selected, DrawResult& result, int k);
 
 private:
-    // One routine per player, always run in player order.
-    void eenspeler();
-    void spelertwee();
-    void spelerdrie();
-    void spelervier();
-    void spelervijf();
-    void spelerzes();
-    void spelerzeven();
-    void speleracht();
-    void spelernegen();
-    void spelertien();
-    void spelerelf();
-    void spelertwaalf();
-    void spelerdertien();
-    void spelerveertien();
-    void spelervijftien();
-    void spelerzestien();
-
-    void player(int k);  // the routine every named one delegates to, k = 1 ... 16
-    DrawResult draw(const league::TeamList& selected, int playersRequested);
-
     Generator generator_;
-    std::array<std::uint32_t, kMaxPlayers> picks_{};
-    const league::TeamList* selected_ = nullptr;
-    DrawResult* result_ = nullptr;
-    std::uint32_t seed_ = 0;
 };
 
 }  // namespace draw

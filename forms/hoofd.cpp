@@ -386,6 +386,16 @@ void TMain::PickClick()
     showDraw(draw_.run(selectedTeams_, requested, clock_), requested, false);
 }
 
+namespace {
+
+// A row the draw gave no club shows one blank, as every row does before the first draw.
+QString resultLabelText(const std::optional<std::string>& club)
+{
+    return club ? toolkit::decodeText(*club) : QStringLiteral(" ");
+}
+
+}  // namespace
+
 void TMain::showDraw(const draw::DrawResult& result, int requested, bool replayed)
 {
     if (result.players < requested) {
@@ -394,7 +404,7 @@ void TMain::showDraw(const draw::DrawResult& result, int requested, bool replaye
         setTextSized(Label20, QString::number(Playersbar->value()));
     }
     for (int k = 1; k <= kPlayerRows; ++k)
-        setTextSized(keuze(k), toolkit::decodeText(result.texts[static_cast<std::size_t>(k - 1)]));
+        setTextSized(keuze(k), resultLabelText(result.texts[static_cast<std::size_t>(k - 1)]));
     last_ = LastDraw{result, replayed, {}};
     CopyResults1->setEnabled(true);
     showDrawNote();
@@ -496,7 +506,7 @@ void TMain::Reroll1Click()
     if (!last_ || !draw_.reroll(selectedTeams_, last_->result, menuRow_))
         return;
     last_->rerolled.push_back(menuRow_);
-    setTextSized(keuze(menuRow_), toolkit::decodeText(last_->result.texts[static_cast<std::size_t>(menuRow_ - 1)]));
+    setTextSized(keuze(menuRow_), resultLabelText(last_->result.texts[static_cast<std::size_t>(menuRow_ - 1)]));
     showDrawNote();
 }
 
@@ -530,10 +540,10 @@ QString TMain::resultsText() const
     QStringList lines;
     for (int k = 1; k <= last_->result.players; ++k) {
         // "1: Club Brugge"; a row the draw left blank is the number alone.
-        const std::string& text = last_->result.texts[static_cast<std::size_t>(k - 1)];
+        const std::optional<std::string>& text = last_->result.texts[static_cast<std::size_t>(k - 1)];
         QString line = QStringLiteral("%1:").arg(k);
-        if (text != " ")
-            line += QLatin1Char(' ') + toolkit::decodeText(text);
+        if (text)
+            line += QLatin1Char(' ') + toolkit::decodeText(*text);
         lines << line;
     }
     lines << drawNote();

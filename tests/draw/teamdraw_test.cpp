@@ -72,6 +72,8 @@ TEST(TeamDraw, SeedZeroGivesTheFirstNameToPlayerOne)
     EXPECT_EQ(r.players, 1);
     EXPECT_EQ(r.texts[0], list.get(0));
     EXPECT_EQ(r.seed, 0u);
+    for (int k = 1; k < 16; ++k)
+        EXPECT_EQ(r.texts[k], std::nullopt) << "row " << k + 1;
 }
 
 TEST(TeamDraw, SeedZeroRedrawsTakenPositions)
@@ -88,7 +90,7 @@ TEST(TeamDraw, SeedZeroRedrawsTakenPositions)
     EXPECT_EQ(r.texts[2], list.get(2));
     EXPECT_EQ(r.texts[3], list.get(6));
     for (int k = 4; k < 16; ++k)
-        EXPECT_EQ(r.texts[k], " ");
+        EXPECT_EQ(r.texts[k], std::nullopt);
 }
 
 TEST(TeamDraw, AnotherInstantWorkedByHand)
@@ -128,10 +130,11 @@ TEST_P(PlayersCount, UsesAtMostOnePlayerPerTeamAndGivesEachADifferentTeam)
         std::set<std::string> drawn;
         for (int k = 0; k < 16; ++k) {
             if (k < c.used && c.teams > 0) {
-                EXPECT_NE(std::find(names.begin(), names.end(), r.texts[k]), names.end()) << r.texts[k];
-                drawn.insert(r.texts[k]);
+                ASSERT_TRUE(r.texts[k].has_value()) << "row " << k + 1;
+                EXPECT_NE(std::find(names.begin(), names.end(), *r.texts[k]), names.end()) << *r.texts[k];
+                drawn.insert(*r.texts[k]);
             } else {
-                EXPECT_EQ(r.texts[k], " ") << "row " << k + 1;
+                EXPECT_EQ(r.texts[k], std::nullopt) << "row " << k + 1;
             }
         }
         if (c.teams > 0) {
@@ -157,7 +160,9 @@ TEST(TeamDraw, SixteenOfSixteenIsAPermutation)
     fill(list, names);
     TeamDraw d;
     const DrawResult r = d.run(list, 16, FixedClock(msOfDay(20, 15, 0, 1)));
-    std::vector<std::string> got(r.texts.begin(), r.texts.end());
+    std::vector<std::string> got;
+    for (const auto& text : r.texts)
+        got.push_back(text.value());
     std::sort(got.begin(), got.end());
     EXPECT_EQ(got, names);
 }
@@ -200,8 +205,8 @@ TEST(TeamDraw, EachPositionIsDrawnAboutEquallyOften)
     constexpr int draws = 24'000;
     for (int i = 0; i < draws; ++i) {
         const DrawResult r = d.run(list, 4, FixedClock(static_cast<std::uint32_t>(i) * 3'599u % 86'400'000u));
-        ++firstPlayer[r.texts[0]];
-        ++fourthPlayer[r.texts[3]];
+        ++firstPlayer[r.texts[0].value()];
+        ++fourthPlayer[r.texts[3].value()];
     }
     for (const auto* counts : {&firstPlayer, &fourthPlayer}) {
         ASSERT_EQ(counts->size(), static_cast<std::size_t>(n));
@@ -302,7 +307,7 @@ std::set<std::string> heldExcept(const DrawResult& r, int k)
     std::set<std::string> held;
     for (int j = 1; j <= r.players; ++j)
         if (j != k)
-            held.insert(r.texts[j - 1]);
+            held.insert(r.texts[j - 1].value());
     return held;
 }
 
@@ -321,7 +326,7 @@ TEST(Reroll, GivesANameNoOtherPlayerHoldsAndKeepsTheOtherRows)
                 for (int k = 1; k <= r.players; ++k) {
                     const DrawResult before = r;
                     ASSERT_TRUE(d.reroll(list, r, k)) << "n " << n << " seed " << seed << " k " << k;
-                    const std::string& got = r.texts[k - 1];
+                    const std::string& got = r.texts[k - 1].value();
                     EXPECT_NE(got, before.texts[k - 1]);
                     EXPECT_NE(std::find(names.begin(), names.end(), got), names.end()) << got;
                     EXPECT_EQ(heldExcept(r, k).count(got), 0u) << got << " went to two players";
@@ -336,6 +341,36 @@ TEST(Reroll, GivesANameNoOtherPlayerHoldsAndKeepsTheOtherRows)
             }
         }
     }
+}
+
+TEST(Reroll, GoesOnFromWhereTheDrawLeftTheGeneratorWorkedByHand)
+{
+    // Seed 0, four players of ten: the draw takes six numbers and leaves
+    // positions 1, 9, 3, 7. The seventh number, below the six spare positions
+    // 2, 4, 5, 6, 8, 10, is 1: position 4. The eighth, below the spare 2, 5,
+    // 6, 8, 9, 10 (player 4's own 7 is not spare), is 0: position 2.
+    TeamList list(ListKind::Sorted);
+    fill(list, teams(10));
+    TeamDraw d;
+    DrawResult r = d.run(list, 4, FixedClock(0));
+    ASSERT_TRUE(d.reroll(list, r, 2));
+    EXPECT_EQ(r.texts[1], list.get(3));
+    ASSERT_TRUE(d.reroll(list, r, 4));
+    EXPECT_EQ(r.texts[3], list.get(1));
+    EXPECT_EQ(r.texts[0], list.get(0));
+    EXPECT_EQ(r.texts[2], list.get(2));
+}
+
+// Rerolls a few rows of a fixed draw with the given draw's generator and
+// returns the rows: two generators in the same state give the same rows.
+std::array<std::optional<std::string>, draw::kMaxPlayers> rerollsWith(TeamDraw& d)
+{
+    TeamList ten(ListKind::Sorted);
+    fill(ten, teams(10));
+    DrawResult r = TeamDraw().runSeeded(ten, 3, 31);
+    for (int k : {1, 2, 3, 1, 2, 3})
+        EXPECT_TRUE(d.reroll(ten, r, k));
+    return r.texts;
 }
 
 TEST(Reroll, ChangesNothingWhenNoTeamIsLeftOrTheRowIsBlank)
@@ -353,15 +388,16 @@ TEST(Reroll, ChangesNothingWhenNoTeamIsLeftOrTheRowIsBlank)
                           Case{"row past the players", &three, 2, 3}, Case{"row 16 of 2", &three, 2, 16},
                           Case{"row 0", &three, 2, 0}, Case{"row 17", &three, 2, 17},
                           Case{"no teams at all", &none, 4, 1}}) {
-        TeamDraw d;
+        TeamDraw d, twin;
         DrawResult r = d.runSeeded(*c.list, c.players, 4242);
+        twin.runSeeded(*c.list, c.players, 4242);
         const DrawResult before = r;
-        draw::Generator g;
-        g.seed(99);
         EXPECT_FALSE(draw::canReroll(*c.list, r, c.k)) << c.what;
-        EXPECT_FALSE(draw::rerollPlayer(*c.list, r, c.k, g)) << c.what;
+        EXPECT_FALSE(d.reroll(*c.list, r, c.k)) << c.what;
         EXPECT_EQ(r.texts, before.texts) << c.what;
-        EXPECT_EQ(g.state(), 99u) << c.what << ": no number is drawn for nothing";
+        // A refused reroll is not recorded, so it must not move the generator
+        // either, or a replay with the recorded rerolls would go astray.
+        EXPECT_EQ(rerollsWith(d), rerollsWith(twin)) << c.what << ": no number is drawn for nothing";
     }
 }
 
@@ -371,16 +407,35 @@ TEST(Reroll, ANameListedTwiceIsNotSpareWhileAPlayerHoldsIt)
     fill(list, {"Genk", "Genk", "Gent", "Aalst"});
     DrawResult r;
     r.players = 2;
-    r.texts.fill(" ");
     r.texts[0] = "Genk";
     r.texts[1] = "Gent";
     EXPECT_TRUE(draw::canReroll(list, r, 2));
     for (std::uint32_t seed = 0; seed < 50; ++seed) {
         DrawResult again = r;
-        draw::Generator g;
-        g.seed(seed);
-        ASSERT_TRUE(draw::rerollPlayer(list, again, 2, g));
+        TeamDraw d;
+        d.runSeeded(list, 1, seed);  // only to put the generator in another state
+        ASSERT_TRUE(d.reroll(list, again, 2));
         EXPECT_EQ(again.texts[1], "Aalst");
+    }
+}
+
+TEST(Reroll, AClubNamedWithBlanksOrNothingIsAClubLikeAnyOther)
+{
+    // Leading and trailing blanks belong to a name, and a name may be empty:
+    // neither is a row without a club.
+    for (const std::string name : {" ", "", "  "}) {
+        TeamList list(ListKind::Sorted);
+        fill(list, {name, "Genk"});
+        TeamDraw d;
+        DrawResult r = d.runSeeded(list, 1, 0);
+        for (std::uint32_t seed = 1; r.texts[0] != name && seed < 100; ++seed)
+            r = d.runSeeded(list, 1, seed);
+        ASSERT_EQ(r.texts[0], name) << "no seed below 100 draws '" << name << "'";
+        EXPECT_TRUE(draw::canReroll(list, r, 1)) << "'" << name << "'";
+        ASSERT_TRUE(d.reroll(list, r, 1)) << "'" << name << "'";
+        EXPECT_EQ(r.texts[0], "Genk");
+        ASSERT_TRUE(d.reroll(list, r, 1)) << "'" << name << "'";
+        EXPECT_EQ(r.texts[0], name);
     }
 }
 
@@ -389,16 +444,15 @@ TEST(Reroll, EachSpareTeamAboutEquallyOften)
     constexpr int n = 10;
     TeamList list(ListKind::Sorted);
     fill(list, teams(n));
-    TeamDraw d;
-    const DrawResult drawn = d.runSeeded(list, 4, 777);
+    const DrawResult drawn = TeamDraw().runSeeded(list, 4, 777);
     std::map<std::string, int> counts;
     constexpr int rerolls = 18'000;
+    TeamDraw d;
     for (int i = 0; i < rerolls; ++i) {
         DrawResult r = drawn;
-        draw::Generator g;
-        g.seed(static_cast<std::uint32_t>(i) * 4'799u);
-        ASSERT_TRUE(draw::rerollPlayer(list, r, 3, g));
-        ++counts[r.texts[2]];
+        d.runSeeded(list, 1, static_cast<std::uint32_t>(i) * 4'799u);  // a fixed sweep of generator states
+        ASSERT_TRUE(d.reroll(list, r, 3));
+        ++counts[r.texts[2].value()];
     }
     constexpr int spare = n - 4;
     ASSERT_EQ(counts.size(), static_cast<std::size_t>(spare));

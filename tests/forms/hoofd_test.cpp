@@ -979,6 +979,8 @@ private slots:
                                                                 "Drawn at 08:05:00.040 UTC");
         QTest::newRow("no clubs at all") << QByteArrayList{} << 3 << msOfDay(12, 0, 0, 0)
                                          << "1:\nDrawn at 12:00:00.000 UTC";
+        QTest::newRow("a club named one blank") << QByteArrayList{" "} << 2 << msOfDay(12, 0, 0, 0)
+                                                << "1:  \nDrawn at 12:00:00.000 UTC";
     }
     void clipboardHoldsThePlayersUsedAndTheInstant()
     {
