@@ -6,9 +6,15 @@ namespace toolkit {
 
 // Kept once, as Qt's application name. Not the display name: Qt would append
 // that to every window caption.
-void setApplicationTitle(const QString& title) { QCoreApplication::setApplicationName(title); }
+void setApplicationTitle(const QString& title)
+{
+    QCoreApplication::setApplicationName(title);
+}
 
-QString applicationTitle() { return QCoreApplication::applicationName(); }
+QString applicationTitle()
+{
+    return QCoreApplication::applicationName();
+}
 
 QString unhandledText(const QString& message)
 {
