@@ -31,7 +31,7 @@ int main(int argc, char* argv[])
     // window reads the help text; either may ask or warn before anything shows.
     TMain Main(asker, clock);
     THelp Help(asker);
-    TInfoform Infoform(asker);
+    TInfoform Infoform;
     Tchangeform changeform(asker);
     Main.attach(&Help, &Infoform, &changeform);
     forms::describeForAccessibility(Main);

@@ -3,6 +3,8 @@
 // until the project has a home of its own.
 #pragma once
 
+#include "version.h"
+
 #include <QString>
 
 namespace branding {
@@ -10,6 +12,6 @@ namespace branding {
 inline QString credit() { return QStringLiteral("Veldor Team Picker"); }
 inline QString homeAddress() { return QStringLiteral("www.example.org/teampicker"); }
 inline QString clubsAddress() { return QStringLiteral("www.example.org/clubs"); }
-inline QString version() { return QStringLiteral("Veldor Team Picker v2.12"); }
+inline QString version() { return QStringLiteral("Veldor Team Picker v" TEAMPICKER_VERSION); }
 
 }  // namespace branding

@@ -14,6 +14,7 @@
 #include "toolkit/pushbutton.h"
 #include "toolkit/statusbar.h"
 #include "toolkit/textcodec.h"
+#include "version.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -431,7 +432,8 @@ void TMain::ChangeCreate1Click()
 void TMain::About1Click()
 {
     toolkit::messageBox(asker_, toolkit::BoxKind::Information,
-                        QStringLiteral("Veldor Teampicker v2.12    ") + branding::credit(), toolkit::Ok);
+                        QStringLiteral("Veldor Teampicker v" TEAMPICKER_VERSION "    ") + branding::credit(),
+                        toolkit::Ok);
 }
 
 // ---- the results column's menu, the copy and the drop ------------------

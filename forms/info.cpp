@@ -22,7 +22,7 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, QRect geom
 
 }  // namespace
 
-TInfoform::TInfoform(toolkit::Asker& /*asker*/, QWidget* parent) : QDialog(parent)
+TInfoform::TInfoform(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Infoform"));
     setWindowTitle(QStringLiteral("Coming Soon ..."));

@@ -2,8 +2,6 @@
 // copy. The main window shows it modally; it has no button of its own.
 #pragma once
 
-#include "toolkit/asker.h"
-
 #include <QDialog>
 
 class QLabel;
@@ -12,8 +10,7 @@ class QLineEdit;
 class TInfoform : public QDialog {
     Q_OBJECT
 public:
-    // The window asks nothing; it takes the seam like every window does.
-    explicit TInfoform(toolkit::Asker& asker, QWidget* parent = nullptr);
+    explicit TInfoform(QWidget* parent = nullptr);
 
 protected:
     void showEvent(QShowEvent* event) override;

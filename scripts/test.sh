@@ -13,6 +13,5 @@ ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 300
 
 # The same suite under AddressSanitizer and UndefinedBehaviorSanitizer, then a
 # short bounded fuzz run of the file readers.
-for extra in "$root/scripts/test-sanitizers.sh" "$root/scripts/test-fuzz.sh"; do
-    if [ -x "$extra" ]; then "$extra"; fi
-done
+"$root/scripts/test-sanitizers.sh"
+"$root/scripts/test-fuzz.sh"

@@ -4,22 +4,17 @@
 
 namespace toolkit {
 
-namespace {
-QString& title()
+// Kept once, as Qt's application name. Not the display name: Qt would append
+// that to every window caption.
+void setApplicationTitle(const QString& title)
 {
-    static QString t;
-    return t;
-}
-}  // namespace
-
-void setApplicationTitle(const QString& t)
-{
-    title() = t;
-    // Not the display name: Qt would append that to every window caption.
-    QCoreApplication::setApplicationName(t);
+    QCoreApplication::setApplicationName(title);
 }
 
-QString applicationTitle() { return title(); }
+QString applicationTitle()
+{
+    return QCoreApplication::applicationName();
+}
 
 QString unhandledText(const QString& message)
 {

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # The real program in a real X window, read through the accessibility tree
 # (AT-SPI over D-Bus) by a Python client.
-# usage: accessibility_test.sh PROGRAM DATA_DIR SOURCE_DIR
+# usage: accessibility_test.sh PROGRAM DATA_DIR
 set -euo pipefail
-program=$1 data=$2 source=$3
+program=$1 data=$2
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/session.sh"
-"$source/scripts/deps.sh" "${SESSION_PACKAGES[@]}"
+session_need
 session_start
 
 work="$SESSION_DIR/work"

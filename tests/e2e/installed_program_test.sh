@@ -2,12 +2,14 @@
 # The Debian package as a new user gets it: built with CPack, unpacked, and
 # started from its menu entry's Exec line in a fresh home folder; then used
 # from start to finish in a real X window (see installed_program_check.py).
-# usage: installed_program_test.sh CPACK BUILD_DIR SOURCE_DIR
+# usage: installed_program_test.sh CPACK BUILD_DIR
 set -euo pipefail
-cpack=$1 build=$2 source=$3
+cpack=$1 build=$2
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/session.sh"
-"$source/scripts/deps.sh" "${SESSION_PACKAGES[@]}" dpkg-dev
+session_need
+need dpkg-deb dpkg
+need dpkg-shlibdeps dpkg-dev
 session_start
 
 fail() { echo "FAIL: $*" >&2; exit 1; }

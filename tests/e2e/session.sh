@@ -7,10 +7,31 @@
 # variables that turn the accessibility bridge on are exported, and
 # SESSION_DIR is a scratch folder removed at the end.
 
-# The Debian packages the session and its Python client need.
-SESSION_PACKAGES=(xvfb xauth xdotool dbus-daemon dbus-bin at-spi2-core python3-gi gir1.2-atspi-2.0 python3-pyatspi)
 # Debian's Python, where python3-pyatspi lives, whatever python3 is first in PATH.
 PYTHON=/usr/bin/python3
+
+# The test command installs what these tests use (scripts/packages.sh); a test
+# run without it is skipped, not failed: ctest reads exit code 77 as skipped
+# (SKIP_RETURN_CODE).
+skip() { echo "SKIP: $*" >&2; exit 77; }
+need() { command -v "$1" >/dev/null 2>&1 || skip "$1 is not installed (Debian package $2)"; }
+need_python() {
+    "$PYTHON" -c "$1" >/dev/null 2>&1 || skip "$PYTHON cannot $3 (Debian package $2)"
+}
+
+# What the session and its Python client use.
+session_need() {
+    need Xvfb xvfb
+    need xdotool xdotool
+    need dbus-daemon dbus-daemon
+    need dbus-send dbus-bin
+    [ -x /usr/libexec/at-spi-bus-launcher ] \
+        || skip "/usr/libexec/at-spi-bus-launcher is not installed (Debian package at-spi2-core)"
+    [ -x "$PYTHON" ] || skip "$PYTHON is not installed (Debian package python3)"
+    need_python 'import gi' python3-gi "import gi"
+    need_python 'import gi; gi.require_version("Atspi", "2.0")' gir1.2-atspi-2.0 "load the Atspi 2.0 typelib"
+    need_python 'import pyatspi' python3-pyatspi "import pyatspi"
+}
 
 session_pids=()
 session_stop() {

@@ -41,7 +41,7 @@ class AccessibilityTest : public QObject {
         else if (name == QLatin1String("Help"))
             window = std::make_unique<THelp>(asker_);
         else
-            window = std::make_unique<TInfoform>(asker_);
+            window = std::make_unique<TInfoform>();
         forms::describeForAccessibility(*window);
         return window;
     }

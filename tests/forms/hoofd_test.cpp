@@ -1186,7 +1186,7 @@ private slots:
         activate();  // nothing attached: nothing opens
 
         THelp help(asker_);
-        TInfoform info(asker_);
+        TInfoform info;
         Tchangeform change(asker_);
         main->attach(&help, &info, &change);
         if (asksOnClose)

@@ -40,8 +40,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QRect, geometry);
         QFETCH(QString, text);
-        ScriptedAsker asker;
-        TInfoform info(asker);
+        TInfoform info;
         auto* control = info.findChild<QWidget*>(name);
         QVERIFY(control);
         QCOMPARE(control->pos(), geometry.topLeft());
@@ -61,8 +60,7 @@ private slots:
 
     void window()
     {
-        ScriptedAsker asker;
-        TInfoform info(asker);
+        TInfoform info;
         showAndActivate(info);
         QCOMPARE(info.windowTitle(), QStringLiteral("Coming Soon ..."));
         QCOMPARE(info.frameGeometry().size(), QSize(544, 375));
@@ -77,13 +75,11 @@ private slots:
         info.hide();
         showAndActivate(info);
         QCOMPARE(info.frameGeometry().topLeft(), area.topLeft() + QPoint(3, 4));
-        QCOMPARE(asker.boxRequests.size(), 0u);
     }
 
     void fontsColoursAndPointer()
     {
-        ScriptedAsker asker;
-        TInfoform info(asker);
+        TInfoform info;
         auto* title = info.findChild<QLabel*>(QStringLiteral("Label1"));
         auto* mark = info.findChild<QLabel*>(QStringLiteral("Label4"));
         auto* more = info.findChild<QLabel*>(QStringLiteral("Label2"));
@@ -108,8 +104,7 @@ private slots:
 
     void addressIsFocusedAndSelectedOnEveryShowing()
     {
-        ScriptedAsker asker;
-        TInfoform info(asker);
+        TInfoform info;
         auto* edit = info.findChild<QLineEdit*>(QStringLiteral("Edit1"));
         QVERIFY(edit->isReadOnly());
 
@@ -132,8 +127,7 @@ private slots:
 
     void modalShowingSelectsTheAddress()
     {
-        ScriptedAsker asker;
-        TInfoform info(asker);
+        TInfoform info;
         auto* edit = info.findChild<QLineEdit*>(QStringLiteral("Edit1"));
         for (int showing = 0; showing < 2; ++showing) {
             bool seen = false;

@@ -22,5 +22,5 @@ inline std::unique_ptr<QWidget> makeWindow(const QString& name, toolkit::Asker& 
         return std::make_unique<Tchangeform>(asker);
     if (name == QLatin1String("Help"))
         return std::make_unique<THelp>(asker);
-    return std::make_unique<TInfoform>(asker);
+    return std::make_unique<TInfoform>();
 }

@@ -165,6 +165,20 @@ private slots:
         QCOMPARE(asker.boxRequests[0].buttons, BoxButtons(Ok));
     }
 
+    // The title lives once, as Qt's application name: whoever renames the
+    // application renames the unhandled-error box with it.
+    void unhandledBoxCaptionIsTheApplicationName()
+    {
+        QCOMPARE(QCoreApplication::applicationName(), QString("Veldor Team Picker"));
+        QCoreApplication::setApplicationName(QStringLiteral("Renamed"));
+        ScriptedAsker asker;
+        asker.answerBox(BoxAnswer::Ok);
+        showUnhandled(asker, QStringLiteral("x"));
+        setApplicationTitle(QStringLiteral("Veldor Team Picker"));
+        QCOMPARE(asker.boxRequests.size(), size_t(1));
+        QCOMPARE(asker.boxRequests[0].caption, QString("Renamed"));
+    }
+
     void decoding_data()
     {
         QTest::addColumn<QByteArray>("bytes");
