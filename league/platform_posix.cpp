@@ -246,9 +246,11 @@ bool takePermissions(int old, const std::string& oldPath, int temp, const std::s
         return false;
     // Set-id and sticky bits are no part of an ACL; with the ACL in place
     // the group bits of st_mode equal its mask, so this widens nothing.
-    if ((now.st_mode & 07777) != (oldInfo.st_mode & 07777) && ::fchmod(temp, oldInfo.st_mode & 07777) != 0)
-        return false;
-    return true;
+    if ((now.st_mode & 07777) == (oldInfo.st_mode & 07777))
+        return true;
+    // The system may drop a set-group-id bit it will not let us set.
+    return ::fchmod(temp, oldInfo.st_mode & 07777) == 0 && ::fstat(temp, &now) == 0 &&
+           (now.st_mode & 07777) == (oldInfo.st_mode & 07777);
 #else
     // Without the ACL library nothing says what a copy would lose: the old
     // file is rewritten in place, which keeps it all.
