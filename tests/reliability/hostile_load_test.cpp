@@ -520,9 +520,11 @@ TEST_P(HostileFileSizeLimit, RefusedBeforeAllocatingOrLoadedKeepingOnlyTheText)
         << reported;
     EXPECT_EQ(count, c.error(path).empty() ? c.names : kBefore.size());
     EXPECT_STREQ(listState, "kept");
-    EXPECT_LE(peak, c.peakMiB) << "peak memory of the load, MiB";
-    if (c.error(path).empty()) {
-        EXPECT_LE(kept, c.keptMiB) << "resident after the load, MiB";
+    if (!sandbox::kAddressSanitizer) {
+        EXPECT_LE(peak, c.peakMiB) << "peak memory of the load, MiB";
+        if (c.error(path).empty()) {
+            EXPECT_LE(kept, c.keptMiB) << "resident after the load, MiB";
+        }
     }
     std::printf("[ info ] %s: peak %ld MiB, kept %ld MiB\n", c.name, peak, kept);
 }
