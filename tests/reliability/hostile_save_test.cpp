@@ -206,6 +206,19 @@ void setAcl(const std::string& path, const std::string& text)
     ::acl_free(acl);
 }
 
+// "saved", or the error text of a save of the big list as that user.
+std::string saveAs(const sandbox::Account& who, const std::string& path)
+{
+    return sandbox::inChildAs(who, [&] {
+        try {
+            league::saveLeague(newList(), path);
+            return "saved"s;
+        } catch (const LeagueError& e) {
+            return std::string(e.what());
+        }
+    });
+}
+
 std::string id(unsigned n)
 {
     return std::to_string(n);
@@ -273,14 +286,7 @@ TEST_P(SaveKeeps, OwnerGroupModeAclAttributesAndLinks)
     }
 
     const std::string listBytes = league::formatLeague(newList());
-    const std::string reported = sandbox::inChildAs(c.saver(), [&] {
-        try {
-            league::saveLeague(newList(), path);
-            return "saved"s;
-        } catch (const LeagueError& e) {
-            return std::string(e.what());
-        }
-    });
+    const std::string reported = saveAs(c.saver(), path);
 
     EXPECT_EQ(reported, "saved");
     EXPECT_TRUE(sandbox::readBytes(path) == listBytes) << "the league does not hold the new list";
@@ -332,14 +338,7 @@ TEST(SaveOnAFullDisk, InPlaceSaveFailsAndTheOldFileStaysByteForByte)
         const std::string path = row.setUp();
         const std::string access = sandbox::accessOf(path);
         const sandbox::Snapshot before = sandbox::snapshot(disk.path());
-        const std::string reported = sandbox::inChildAs(row.saver, [&] {
-            try {
-                league::saveLeague(newList(), path);
-                return "saved"s;
-            } catch (const LeagueError& e) {
-                return std::string(e.what());
-            }
-        });
+        const std::string reported = saveAs(row.saver, path);
         EXPECT_EQ(reported, "Stream write error");
         EXPECT_TRUE(sandbox::snapshot(disk.path()) == before) << sandbox::describe(sandbox::snapshot(disk.path()));
         EXPECT_EQ(sandbox::accessOf(path), access);
