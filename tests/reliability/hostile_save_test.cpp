@@ -1,8 +1,9 @@
-// Saving where it cannot work. In every case the save fails with its
-// message, the old file is byte for byte what it was, the folder holds
-// nothing new (no temporary file), and the list in memory is unchanged.
-// Each save runs in a child, so that it can be an ordinary user, have a
-// small file size limit, or be killed half way.
+// Saving where it cannot work: the save fails with its message, the old
+// file is byte for byte what it was, the folder holds nothing new (no
+// temporary file), and the list in memory is unchanged. And saving over
+// files that other users share: owner, group, mode, ACL, attributes and
+// links stay as they were. Each save runs in a child, so that it can be
+// another user, have a small file size limit, or be killed half way.
 #include "sandbox.h"
 
 #include "league/leaguefile.h"
