@@ -339,6 +339,7 @@ int main(int argc, char** argv)
     prepareLeagues();
     registerCoreBenchmarks();
     registerWindowBenchmarks();
+    registerHelpBenchmarks();
 
     Recorder recorder;
     benchmark::RunSpecifiedBenchmarks(&recorder);

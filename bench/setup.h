@@ -31,6 +31,7 @@ std::size_t fileBytes(std::size_t names);
 
 void registerCoreBenchmarks();
 void registerWindowBenchmarks();
+void registerHelpBenchmarks();
 
 // Bodies of the child processes whose peak memory the summary reports. The
 // window child saves a picture of the window when given a file name.

@@ -1,16 +1,16 @@
 #include "forms/helppas.h"
 
+#include "league/platform.h"
 #include "toolkit/fonts.h"
 #include "toolkit/guard.h"
 #include "toolkit/picturebutton.h"
 #include "toolkit/textcodec.h"
 #include "toolkit/windowplacement.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 
+#include <exception>
 #include <optional>
 #include <string>
 
@@ -38,24 +38,6 @@ protected:
         QPlainTextEdit::keyPressEvent(event);
     }
 };
-
-// The whole file, or nothing when it cannot be read or is larger than `limit`.
-std::optional<std::string> readWholeFile(const QString& name, std::size_t limit)
-{
-    // Not a plain file (a folder, a pipe): opening it would fail or block.
-    if (!QFileInfo(name).isFile())
-        return std::nullopt;
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    if (file.size() > static_cast<qint64>(limit))
-        return std::nullopt;
-    // Read one byte past the limit: the file may have grown since size().
-    const QByteArray bytes = file.read(static_cast<qint64>(limit) + 1);
-    if (file.error() != QFileDevice::NoError || static_cast<std::size_t>(bytes.size()) > limit)
-        return std::nullopt;
-    return bytes.toStdString();
-}
 
 }  // namespace
 
@@ -88,10 +70,16 @@ THelp::THelp(toolkit::Asker& asker, QWidget* parent) : QDialog(parent), asker_(a
 
 void THelp::FormCreate()
 {
-    const std::optional<std::string> bytes = readWholeFile(QStringLiteral("readme.txt"), kHelpTextLimit);
-    if (!bytes) {
+    // Read as a league is: no sharing, never blocking, regular files only.
+    std::optional<std::string> text;
+    try {
+        text = helpText(league::platform::readWholeFile("readme.txt", kHelpTextLimit));
+    } catch (const std::exception&) {
+        // Missing, held by another program, not a file, too large: one box.
+    }
+    if (!text || !helpTextFits(*text)) {
         toolkit::messageBox(asker_, toolkit::BoxKind::Error, QStringLiteral("Can't open readme.txt"), toolkit::Ok);
         return;
     }
-    Memo1->setPlainText(toolkit::decodeText(helpText(*bytes)));
+    Memo1->setPlainText(toolkit::decodeText(*text));
 }

@@ -6,10 +6,17 @@
 #include <string>
 #include <string_view>
 
-// The largest readme.txt the help window takes. A bigger file is refused
-// like a missing one: a few megabytes of text is already far more help than
-// anyone reads, and the edit box stays quick to open and scroll up to here.
-inline constexpr std::size_t kHelpTextLimit = 8 * 1024 * 1024;
+// The largest readme.txt the help window takes, in bytes, lines and bytes
+// a line. A file over any of them is refused like a missing one. The edit
+// box builds one block a line when the text is set, at start-up, and draws
+// a line whole each time any of it is drawn, which the blinking cursor does
+// twice a second: an 8 MiB line took seconds to start and a full core while
+// idle. At these limits the worst accepted file adds well under 0.1 s to
+// start-up and its idle cost is that of a short text; a real readme is a
+// few kilobytes with lines of under a hundred bytes.
+inline constexpr std::size_t kHelpTextLimit = 1024 * 1024;
+inline constexpr std::size_t kHelpLinesLimit = 16384;
+inline constexpr std::size_t kHelpLineLimit = 4096;
 
 // Cuts the text at its first NUL and makes every line break CR LF: a CR LF
 // pair, a lone CR and a lone LF are one break each, so LF CR is two.
@@ -33,4 +40,25 @@ inline std::string helpText(std::string_view fileBytes)
         }
     }
     return text;
+}
+
+// Whether a text made by helpText stays within kHelpLinesLimit lines (a
+// break at the very end starts no new one) and kHelpLineLimit bytes a line.
+inline bool helpTextFits(std::string_view text)
+{
+    std::size_t lines = 0;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = text.find("\r\n", start);
+        const std::size_t length = (end == std::string_view::npos ? text.size() : end) - start;
+        if (length > kHelpLineLimit)
+            return false;
+        if (end == std::string_view::npos) {
+            lines += length > 0 ? 1 : 0;
+            break;
+        }
+        ++lines;
+        start = end + 2;
+    }
+    return lines <= kHelpLinesLimit;
 }

@@ -19,6 +19,18 @@ namespace league::errors {
 
 [[noreturn]] inline void writeError() { throw LeagueError("Stream write error"); }
 
+[[noreturn]] inline void leagueTooLarge(const std::string& fileName)
+{
+    throw LeagueError("League file " + fileName + " is larger than " + std::to_string(kMaxLeagueBytes >> 20) +
+                      " MiB, the largest league this program loads");
+}
+
+[[noreturn]] inline void tooManyNames(const std::string& fileName)
+{
+    throw LeagueError("League file " + fileName + " holds more than " + std::to_string(kMaxLeagueNames) +
+                      " names, the most this program loads");
+}
+
 [[noreturn]] inline void cannotInsert() { throw LeagueError("Unable to insert a line"); }
 
 }  // namespace league::errors

@@ -5,6 +5,7 @@
 #include "league/linesplit.h"
 #include "league/platform.h"
 
+#include <algorithm>
 #include <new>
 
 namespace league {
@@ -35,14 +36,40 @@ std::string formatLeague(const TeamList& list)
     return out;
 }
 
+namespace {
+
+// No more than kMaxLeagueNames names, counted before a row is allocated. A
+// name ends at a break, so a text with few break bytes needs no count.
+void checkNameCount(std::string_view text, const std::string& fileName)
+{
+    if (text.size() < kMaxLeagueNames)
+        return;
+    const std::size_t breaks = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) +
+                               static_cast<std::size_t>(std::count(text.begin(), text.end(), '\r'));
+    if (breaks < kMaxLeagueNames)
+        return;
+    if (detail::countNames(text) > kMaxLeagueNames)
+        errors::tooManyNames(fileName);
+}
+
+}  // namespace
+
 void loadLeague(TeamList& list, const std::string& fileName)
 {
     std::string bytes;
     try {
-        bytes = platform::readWholeFile(fileName);
+        bytes = platform::readWholeFile(fileName, kMaxLeagueBytes);
+        // The list keeps this buffer: make it the text's size, not the file's
+        // (a short league padded with NULs, a file that grew while read).
+        bytes.resize(detail::leagueText(bytes).size());
+        if (bytes.capacity() - bytes.size() > 4096)
+            bytes.shrink_to_fit();
+    } catch (const platform::FileTooLarge&) {
+        errors::leagueTooLarge(fileName);
     } catch (const std::bad_alloc&) {
         errors::cannotInsert();
     }
+    checkNameCount(bytes, fileName);
     if (const std::size_t line = list.adoptText(bytes); line != 0)
         throw LeagueError("Line " + std::to_string(line) + " of " + fileName + " is longer than " +
                           std::to_string(kMaxNameBytes) + " bytes");

@@ -3,6 +3,7 @@
 
 #include "league/teamlist.h"
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -17,6 +18,16 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The largest league a load takes. A real league is a few kilobytes; these
+// bound what a mistaken or hostile file can cost. Each name costs a list a
+// 16-byte row besides its bytes, and the main window holds a league in two
+// lists, so at the limits a load needs about 256 MiB of text and 1 GiB of
+// rows a list: within reach of an ordinary desktop, far below the 4 GiB of
+// text and 2^31 rows the lists can address. A larger file is refused before
+// anything is allocated for it.
+inline constexpr std::size_t kMaxLeagueBytes = std::size_t{256} * 1024 * 1024;
+inline constexpr std::size_t kMaxLeagueNames = std::size_t{64} * 1024 * 1024;
+
 // Read form: text ends at the first NUL; CR LF, a lone CR and a lone LF are
 // each one break; text after the last break is the last name; a trailing
 // break gives no extra empty name. The views point into `bytes`.
@@ -27,8 +38,11 @@ std::string formatLeague(const TeamList& list);
 
 // Replaces the list's content with the file's names. Nothing changes when it
 // fails: "Cannot open file <name>" when the file cannot be opened (missing,
-// a folder, no access, held by another program), or a message naming the
-// file and the line when a name is longer than kMaxNameBytes.
+// a folder, no access, held by another program, not a regular file), a
+// message naming the file and the limit when it has more than
+// kMaxLeagueBytes bytes or kMaxLeagueNames names, or a message naming the
+// file and the line when a name is longer than kMaxNameBytes. The list's
+// buffer is the size of the text (up to the first NUL), not of the file.
 void loadLeague(TeamList& list, const std::string& fileName);
 
 // Writes the list atomically: the old file stays as it was unless the whole

@@ -8,12 +8,18 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <ctime>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#ifdef TEAMPICKER_HAVE_ACL
+#include <acl/libacl.h>
+#include <attr/libattr.h>
+#endif
 
 namespace league::platform {
 namespace {
@@ -133,11 +139,12 @@ public:
 
 }  // namespace
 
-std::string readWholeFile(const std::string& fileName)
+std::string readWholeFile(const std::string& fileName, std::size_t maxBytes)
 {
     if (fileName.empty())
         cannotOpen(fileName);
-    // O_NONBLOCK keeps a FIFO from hanging the open; it is refused just below.
+    // O_NONBLOCK keeps a FIFO from hanging the open, and a device that would
+    // block a read (a /proc file like kmsg) fails it instead.
     Fd fd(openFile(fileName.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK));
     if (!fd.valid())
         cannotOpen(fileName);
@@ -146,6 +153,9 @@ std::string readWholeFile(const std::string& fileName)
         cannotOpen(fileName);
     if (!lockExclusive(fd.get()))
         cannotOpen(fileName);
+    auto tooLarge = [&] { throw FileTooLarge("File " + fileName + " is larger than " + std::to_string(maxBytes) + " bytes"); };
+    if (st.st_size < 0 || static_cast<std::uintmax_t>(st.st_size) > maxBytes)
+        tooLarge();
 
     std::string data(static_cast<std::size_t>(st.st_size), '\0');
     std::size_t got = 0;
@@ -166,13 +176,90 @@ std::string readWholeFile(const std::string& fileName)
     }
     data.resize(got);
     if (got == static_cast<std::size_t>(st.st_size)) {
-        // The file may have grown since fstat; read on to its real end.
-        char more[16384];
-        while (const std::size_t n = readSome(more, sizeof more))
+        // The file may have grown since fstat, or be a /proc file whose size
+        // says nothing: read on to its real end, but never past the limit.
+        char more[65536];
+        while (const std::size_t n = readSome(more, sizeof more)) {
+            if (n > maxBytes - data.size())
+                tooLarge();
+            if (data.size() + n > data.capacity())
+                data.reserve(std::min(maxBytes, std::max(data.size() + n, 2 * data.capacity())));
             data.append(more, n);
+        }
     }
     return data;
 }
+
+namespace {
+
+// Rewrites the old file itself: owner, group, mode, ACL, attributes and
+// hard links all stay, being the file's own. Room for the new content is
+// reserved first, so that a full disk fails before the old bytes are
+// touched.
+void rewriteInPlace(int fd, const std::string& data)
+{
+    if (!data.empty()) {
+        const int rc = ::posix_fallocate(fd, 0, static_cast<off_t>(data.size()));
+        // A file system that cannot reserve is written all the same, as
+        // any editor would; one that says it has no room is not.
+        if (rc != 0 && rc != EOPNOTSUPP && rc != EINVAL && rc != ENOSYS && rc != EBADF)
+            writeError();
+    }
+    if (::lseek(fd, 0, SEEK_SET) != 0 || !writeAll(fd, data.data(), data.size()))
+        writeError();
+    int rc;
+    do
+        rc = ::ftruncate(fd, static_cast<off_t>(data.size()));
+    while (rc < 0 && errno == EINTR);
+    if (rc != 0 || !syncFile(fd))
+        writeError();
+}
+
+// Gives the temporary file the old file's owner and group, each on its own:
+// false when either cannot be had.
+bool takeOwnership(int temp, const struct stat& old)
+{
+    struct stat now {};
+    if (::fstat(temp, &now) != 0)
+        return false;
+    if (now.st_uid != old.st_uid && ::fchown(temp, old.st_uid, static_cast<gid_t>(-1)) != 0)
+        return false;
+    if (now.st_gid != old.st_gid && ::fchown(temp, static_cast<uid_t>(-1), old.st_gid) != 0)
+        return false;
+    return true;
+}
+
+// Copies mode, ACL and extended attributes from the old file: false when
+// any of them did not make it.
+bool takePermissions(int old, const std::string& oldPath, int temp, const std::string& tempPath,
+                     const struct stat& oldInfo)
+{
+#ifdef TEAMPICKER_HAVE_ACL
+    // The ACL with the mode bits it belongs to: st_mode's group bits are
+    // the ACL's mask, not what the owning group may do.
+    if (::perm_copy_fd(oldPath.c_str(), old, tempPath.c_str(), temp, nullptr) != 0)
+        return false;
+    if (::attr_copy_fd(oldPath.c_str(), old, tempPath.c_str(), temp, nullptr, nullptr) != 0)
+        return false;
+    struct stat now {};
+    if (::fstat(temp, &now) != 0)
+        return false;
+    // Set-id and sticky bits are no part of an ACL; with the ACL in place
+    // the group bits of st_mode equal its mask, so this widens nothing.
+    if ((now.st_mode & 07777) == (oldInfo.st_mode & 07777))
+        return true;
+    // The system may drop a set-group-id bit it will not let us set.
+    return ::fchmod(temp, oldInfo.st_mode & 07777) == 0 && ::fstat(temp, &now) == 0 &&
+           (now.st_mode & 07777) == (oldInfo.st_mode & 07777);
+#else
+    // Without the ACL library nothing says what a copy would lose: the old
+    // file is rewritten in place, which keeps it all.
+    (void)old, (void)oldPath, (void)temp, (void)tempPath, (void)oldInfo;
+    return false;
+#endif
+}
+
+}  // namespace
 
 void replaceFile(const std::string& fileName, const std::string& data)
 {
@@ -207,11 +294,17 @@ void replaceFile(const std::string& fileName, const std::string& data)
         cannotCreate(fileName);
     }
 
+    // A rename would split a file's hard links into the old and the new.
+    if (old.valid() && oldInfo.st_nlink > 1) {
+        rewriteInPlace(old.get(), data);
+        return;
+    }
+
     TempFile temp;
     // Keep the temporary name within NAME_MAX for long target names.
     const std::string prefix = folder + "." + base.substr(0, 200) + ".";
     // A new file gets the mode any created file gets (umask, default ACLs);
-    // a replacement starts private and takes the old file's mode below.
+    // a replacement starts private and takes the old file's below.
     const mode_t createMode = old.valid() ? 0600 : 0666;
     for (int attempt = 0; attempt < 100 && !temp.fd.valid(); ++attempt) {
         std::string path = prefix + randomSuffix();
@@ -221,19 +314,36 @@ void replaceFile(const std::string& fileName, const std::string& data)
         else if (errno != EEXIST)
             break;
     }
-    if (!temp.fd.valid())
-        cannotCreate(fileName);
-
-    if (old.valid()) {
-        // Owner first: a change of owner may clear set-id bits of the mode.
-        if (oldInfo.st_uid != ::geteuid() || oldInfo.st_gid != ::getegid()) {
-            [[maybe_unused]] const int ignored = ::fchown(temp.fd.get(), oldInfo.st_uid, oldInfo.st_gid);
-        }
-        if (::fchmod(temp.fd.get(), oldInfo.st_mode & 07777) != 0)
+    if (!temp.fd.valid()) {
+        // A writable file in a folder we may not write: as an editor would.
+        if (!old.valid())
             cannotCreate(fileName);
+        rewriteInPlace(old.get(), data);
+        return;
     }
 
-    if (!writeAll(temp.fd.get(), data.data(), data.size()) || !syncFile(temp.fd.get()) || !temp.fd.close())
+    // Owner and group before anything else: a change of owner clears
+    // set-id bits, and a file we cannot give its owner is rewritten in place.
+    if (old.valid() && !takeOwnership(temp.fd.get(), oldInfo)) {
+        temp.fd.reset();
+        rewriteInPlace(old.get(), data);
+        return;
+    }
+
+    if (!writeAll(temp.fd.get(), data.data(), data.size()) || !syncFile(temp.fd.get()))
+        writeError();
+
+    // After the write, so that the file stays private while it is written.
+    if (old.valid()) {
+        if (!takePermissions(old.get(), target, temp.fd.get(), temp.path, oldInfo)) {
+            temp.fd.reset();
+            rewriteInPlace(old.get(), data);
+            return;
+        }
+        if (!syncFile(temp.fd.get()))
+            writeError();
+    }
+    if (!temp.fd.close())
         writeError();
 
     if (::rename(temp.path.c_str(), target.c_str()) != 0)

@@ -50,7 +50,7 @@ private:
 
 }  // namespace
 
-std::string readWholeFile(const std::string& fileName)
+std::string readWholeFile(const std::string& fileName, std::size_t maxBytes)
 {
     const std::wstring name = widen(fileName);
     if (name.empty())
@@ -62,6 +62,8 @@ std::string readWholeFile(const std::string& fileName)
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file.get(), &size) || GetFileType(file.get()) != FILE_TYPE_DISK)
         cannotOpen(fileName);
+    if (size.QuadPart < 0 || static_cast<unsigned long long>(size.QuadPart) > maxBytes)
+        throw FileTooLarge("File " + fileName + " is larger than " + std::to_string(maxBytes) + " bytes");
     std::string data(static_cast<std::size_t>(size.QuadPart), '\0');
     std::size_t got = 0;
     while (got < data.size()) {

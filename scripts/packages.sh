@@ -1,8 +1,12 @@
 # The Debian packages each command needs; sourced by the scripts.
 BUILD_PACKAGES=(g++ cmake make pkg-config qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
-                fonts-liberation fonts-dejavu-core)
+                fonts-liberation fonts-dejavu-core
+                # a save keeps the league's ACL and extended attributes
+                libacl1-dev libattr1-dev)
 TEST_PACKAGES=("${BUILD_PACKAGES[@]}" googletest libgtest-dev xvfb xauth xdotool x11-utils
                # packaging checks and the Windows build of the core
                desktop-file-utils appstream dpkg-dev file g++-mingw-w64-x86-64-posix wine64
                # the accessibility tree and the end-to-end test read through AT-SPI
-               at-spi2-core dbus-daemon dbus-bin python3-gi gir1.2-atspi-2.0 python3-pyatspi)
+               at-spi2-core dbus-daemon dbus-bin python3-gi gir1.2-atspi-2.0 python3-pyatspi
+               # getfacl, getfattr: to look at what a save kept, by hand
+               acl attr)

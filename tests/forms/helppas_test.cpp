@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -14,6 +15,11 @@
 #include <QtTest>
 
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(std::string)
 
@@ -130,6 +136,11 @@ private slots:
         QTest::newRow("a folder of that name") << "folder";
         QTest::newRow("larger than the limit") << "large";
         QTest::newRow("no read permission") << "unreadable";
+        QTest::newRow("held by another program") << "held";
+        QTest::newRow("a named pipe with no writer") << "pipe";
+        QTest::newRow("a /proc file whose size says 0 but never ends") << "pagemap";
+        QTest::newRow("a line one byte over the limit") << "long line";
+        QTest::newRow("one line more than the limit") << "many lines";
     }
     void unreadableReadmeShowsTheBoxOnce()
     {
@@ -144,7 +155,27 @@ private slots:
             QFile::setPermissions(QStringLiteral("readme.txt"), QFileDevice::WriteOwner);
             if (QFile(QStringLiteral("readme.txt")).open(QIODevice::ReadOnly))
                 QSKIP("running with rights that read any file");
+        } else if (setUp == "pipe") {
+            QCOMPARE(::mkfifo("readme.txt", 0644), 0);
+        } else if (setUp == "pagemap") {
+            QVERIFY(QFile::link(QStringLiteral("/proc/self/pagemap"), QStringLiteral("readme.txt")));
+        } else if (setUp == "long line") {
+            dir.writeReadme("first\r\n" + QByteArray(static_cast<qsizetype>(kHelpLineLimit) + 1, 'x') + "\r\nlast");
+        } else if (setUp == "many lines") {
+            dir.writeReadme(QByteArray("line\n").repeated(static_cast<qsizetype>(kHelpLinesLimit)) + "one more");
         }
+        // Another program's exclusive lock, held for the whole creation.
+        if (setUp == "held")
+            dir.writeReadme("help");
+        const int held = setUp == "held" ? ::open("readme.txt", O_RDONLY) : -1;
+        if (setUp == "held") {
+            QVERIFY(held >= 0);
+            QCOMPARE(::flock(held, LOCK_EX), 0);
+        }
+        const auto release = qScopeGuard([held] {
+            if (held >= 0)
+                ::close(held);
+        });
         ScriptedAsker asker;
         asker.answerBox(toolkit::BoxAnswer::Ok);
         THelp help(asker);
@@ -164,17 +195,32 @@ private slots:
         QCOMPARE(asker.boxRequests.size(), 1u);
     }
 
-    void readmeAtTheLimitIsShown()
+    void readmeAtTheLimitsIsShown_data()
     {
+        QTest::addColumn<QByteArray>("file");
+        QByteArray bytes(static_cast<qsizetype>(kHelpTextLimit), 'x');
+        for (qsizetype i = 99; i < bytes.size(); i += 100)
+            bytes[i] = '\n';
+        QTest::newRow("as many bytes as the limit") << bytes;
+        const auto lines = static_cast<qsizetype>(kHelpLinesLimit);
+        QTest::newRow("as many lines, each with a break") << QByteArray("line\r\n").repeated(lines);
+        QTest::newRow("as many lines, the last without a break")
+            << QByteArray("line\n").repeated(lines - 1) + "last line";
+        QTest::newRow("a line as long as the limit, CR LF after it")
+            << "first\r\n" + QByteArray(static_cast<qsizetype>(kHelpLineLimit), 'x') + "\r\nlast";
+        QTest::newRow("a line as long as the limit, at the end")
+            << "first\r" + QByteArray(static_cast<qsizetype>(kHelpLineLimit), 'x');
+    }
+    void readmeAtTheLimitsIsShown()
+    {
+        QFETCH(QByteArray, file);
         WorkingDir dir;
-        QByteArray file(static_cast<qsizetype>(kHelpTextLimit), 'x');
-        for (qsizetype i = 99; i < file.size(); i += 100)
-            file[i] = '\n';
         dir.writeReadme(file);
         ScriptedAsker asker;
         THelp help(asker);
         QCOMPARE(asker.boxRequests.size(), 0u);
-        QCOMPARE(memo(help)->document()->blockCount(), file.count('\n') + 1);
+        const QString shown = memo(help)->toPlainText();
+        QCOMPARE(shown.size(), QString::fromLatin1(file).replace("\r\n", "\n").replace('\r', '\n').size());
     }
 
     void readmeIsReadOnlyAtCreation()

@@ -510,6 +510,8 @@ private slots:
         QTest::newRow("missing") << "gone.lea" << "Cannot open file %1.";
         QTest::newRow("a folder") << "folder.lea" << "Cannot open file %1.";
         QTest::newRow("line of 4096 bytes") << "long.lea" << "Line 2 of %1 is longer than 4095 bytes.";
+        QTest::newRow("2 GB of sparse zeros")
+            << "huge.lea" << "League file %1 is larger than 256 MiB, the largest league this program loads.";
     }
     void mainStartUpWithAChosenFileThatFailsReachesTheUnhandledBox()
     {
@@ -517,6 +519,8 @@ private slots:
         QFETCH(QString, error);
         QVERIFY(QDir().mkdir(QStringLiteral("folder.lea")));
         sandbox::writeBytes(path("long.lea"), "Aalst\r\n" + std::string(4096, 'x') + "\r\n");
+        sandbox::writeBytes(path("huge.lea"), "Aalst\r\n");
+        QCOMPARE(::truncate(path("huge.lea").c_str(), off_t{2} << 30), 0);
         // No default league here: the start-up asks for one.
         asker_.answerFile(dir_->filePath(chosen));
         asker_.answerBox(toolkit::BoxAnswer::Ok);

@@ -11,8 +11,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -408,6 +410,127 @@ TEST(HostileFileByOthers, FileRewrittenInPlaceWithoutALockNeverCrashesTheLoad)
 }
 
 // ---- Size ------------------------------------------------------------------
+
+// Files at and past the load limits, each loaded in a child that measures
+// its own peak memory (VmHWM) and what the loaded list keeps resident. A
+// refused file must be refused before its size is allocated, and a list
+// keeps only its text, never the file's padding.
+struct LimitCase {
+    const char* name;
+    std::function<std::string(const TempDir&)> setUp;  // returns the name to load
+    std::function<std::string(const std::string&)> error;  // empty: loads
+    std::size_t names;       // when it loads
+    long peakMiB;            // bound on the child's peak memory during the load
+    long keptMiB;            // bound on what the loaded list keeps resident
+};
+
+void PrintTo(const LimitCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// `text`, then zeros up to `size` bytes, without writing the zeros.
+std::string sparse(const TempDir& d, const std::string& text, std::uint64_t size)
+{
+    const std::string path = d.file("sparse.lea");
+    sandbox::writeBytes(path, text);
+    if (::truncate(path.c_str(), static_cast<off_t>(size)) != 0)
+        throw std::runtime_error("cannot make a sparse file");
+    return path;
+}
+
+std::string tooLarge(const std::string& path)
+{
+    return "League file " + path + " is larger than 256 MiB, the largest league this program loads";
+}
+
+std::string tooManyNames(const std::string& path)
+{
+    return "League file " + path + " holds more than 67108864 names, the most this program loads";
+}
+
+std::string loads(const std::string&)
+{
+    return "";
+}
+
+std::string lineFeeds(const TempDir& d, std::size_t count)
+{
+    const std::string path = d.file("names.lea");
+    sandbox::writeBytes(path, std::string(count, '\n'));
+    return path;
+}
+
+constexpr std::uint64_t kMiB = 1024 * 1024;
+
+const LimitCase kLimits[] = {
+    {"proc_pagemap_whose_size_says_zero",
+     [](const TempDir& d) {
+         const std::string path = d.file("pagemap.lea");
+         if (::symlink("/proc/self/pagemap", path.c_str()) != 0)
+             throw std::runtime_error("cannot link");
+         return path;
+     },
+     tooLarge, 0, 256 + 96, 0},
+    {"two_names_a_nul_and_2_gb_of_sparse_zeros", [](const TempDir& d) { return sparse(d, "Aalst\r\nGenk\r\n\0"s, 2048 * kMiB); },
+     tooLarge, 0, 32, 0},
+    {"one_byte_over_256_mib", [](const TempDir& d) { return sparse(d, "Aalst\r\n", 256 * kMiB + 1); }, tooLarge, 0, 32, 0},
+    {"exactly_256_mib_text_ending_at_byte_12",
+     [](const TempDir& d) { return sparse(d, "Aalst\r\nGenk\r\n", 256 * kMiB); }, loads, 2, 256 + 96, 8},
+    {"200_mb_text_ending_at_byte_20",
+     [](const TempDir& d) { return sparse(d, "Aalst\r\nGenk\r\nLier\r\n"s + '\0', 200 * 1000 * 1000); }, loads, 3,
+     200 + 96, 8},
+    {"one_name_over_64_mi_names", [](const TempDir& d) { return lineFeeds(d, 64 * kMiB + 1); }, tooManyNames, 0,
+     64 + 96, 0},
+    {"exactly_64_mi_names", [](const TempDir& d) { return lineFeeds(d, 64 * kMiB); }, loads, 64 * kMiB,
+     64 + 1024 + 96, 64 + 1024 + 16},
+};
+
+class HostileFileSizeLimit : public testing::TestWithParam<LimitCase> {};
+
+TEST_P(HostileFileSizeLimit, RefusedBeforeAllocatingOrLoadedKeepingOnlyTheText)
+{
+    const LimitCase& c = GetParam();
+    TempDir dir;
+    const std::string path = c.setUp(dir);
+
+    const std::string reported = sandbox::inChild([&] {
+        TeamList list(ListKind::Plain);
+        fill(list, kBefore);
+        sandbox::resetPeakMemory();
+        const long before = sandbox::currentRssKiB();
+        std::string error;
+        try {
+            league::loadLeague(list, path);
+        } catch (const LeagueError& e) {
+            error = e.what();
+        }
+        const long kept = (sandbox::currentRssKiB() - before) / 1024;
+        return error + "\n" + std::to_string(list.count()) + " " + std::to_string(sandbox::peakVmHwmMiB()) + " " +
+               std::to_string(kept) + " " + (error.empty() || namesOf(list) == kBefore ? "kept" : "changed");
+    });
+    const auto cut = reported.find('\n');
+    ASSERT_NE(cut, std::string::npos) << reported;
+    EXPECT_EQ(reported.substr(0, cut), c.error(path));
+    std::size_t count = 0;
+    long peak = 0;
+    long kept = 0;
+    char listState[16] = {};
+    ASSERT_EQ(std::sscanf(reported.c_str() + cut + 1, "%zu %ld %ld %15s", &count, &peak, &kept, listState), 4)
+        << reported;
+    EXPECT_EQ(count, c.error(path).empty() ? c.names : kBefore.size());
+    EXPECT_STREQ(listState, "kept");
+    if (!sandbox::kAddressSanitizer) {
+        EXPECT_LE(peak, c.peakMiB) << "peak memory of the load, MiB";
+        if (c.error(path).empty()) {
+            EXPECT_LE(kept, c.keptMiB) << "resident after the load, MiB";
+        }
+    }
+    std::printf("[ info ] %s: peak %ld MiB, kept %ld MiB\n", c.name, peak, kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reliability, HostileFileSizeLimit, testing::ValuesIn(kLimits),
+                         [](const testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
 
 TEST(HostileFileSize, FileOf200MegabytesLoadsWhole)
 {

@@ -1,8 +1,9 @@
-// Saving where it cannot work. In every case the save fails with its
-// message, the old file is byte for byte what it was, the folder holds
-// nothing new (no temporary file), and the list in memory is unchanged.
-// Each save runs in a child, so that it can be an ordinary user, have a
-// small file size limit, or be killed half way.
+// Saving where it cannot work: the save fails with its message, the old
+// file is byte for byte what it was, the folder holds nothing new (no
+// temporary file), and the list in memory is unchanged. And saving over
+// files that other users share: owner, group, mode, ACL, attributes and
+// links stay as they were. Each save runs in a child, so that it can be
+// another user, have a small file size limit, or be killed half way.
 #include "sandbox.h"
 
 #include "league/leaguefile.h"
@@ -12,18 +13,24 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include <acl/libacl.h>
 #include <fcntl.h>
+#include <sys/acl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -121,10 +128,10 @@ const SaveCase kSaveFailures[] = {
          return d.file("league.lea");
      },
      Child::Root, cannotCreate},
-    {"read_only_folder_over_an_old_file",
+    {"read_only_folder_over_a_file_we_may_not_write",
      [](const TempDir& d) {
          ::mkdir(d.file("shelf").c_str(), 0755);
-         const std::string path = oldLeague(d, "shelf/league.lea", 0666);
+         const std::string path = oldLeague(d, "shelf/league.lea", 0644);
          ::chmod(d.file("shelf").c_str(), 0555);
          return path;
      },
@@ -150,6 +157,194 @@ const SaveCase kSaveFailures[] = {
 
 INSTANTIATE_TEST_SUITE_P(Reliability, SaveFails, testing::ValuesIn(kSaveFailures),
                          [](const testing::TestParamInfo<SaveCase>& info) { return std::string(info.param.name); });
+
+// ---- Saves that keep who may use the league ---------------------------------
+//
+// Each row sets up a league in a folder of its own on a tmpfs (ACLs and user
+// attributes work there), has one of the test's users save a new list over
+// it, and checks that the file holds the new list and that owner, group,
+// mode, ACL, attributes and links are what they were. Where access is the
+// point, another user's open is tried too.
+
+struct KeepCase {
+    const char* name;
+    // Prepares the league (as root) and returns its name.
+    std::function<std::string(const sandbox::TmpfsFolder&)> setUp;
+    std::function<sandbox::Account()> saver;
+    bool replaced;  // a new file renamed over the old one, or the old one rewritten
+    // Who may read the league afterwards, checked as each of these users.
+    std::vector<std::pair<std::function<sandbox::Account()>, bool>> readers;
+};
+
+void PrintTo(const KeepCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+void own(const std::string& path, const sandbox::Account& who, gid_t group, mode_t mode)
+{
+    if (::chown(path.c_str(), who.uid, group) != 0 || ::chmod(path.c_str(), mode) != 0)
+        throw std::runtime_error("cannot set up " + path);
+}
+
+std::string leagueOf(const sandbox::TmpfsFolder& t, const sandbox::Account& owner, gid_t group, mode_t mode,
+                     mode_t folderMode = 0755)
+{
+    const std::string folder = t.file("share");
+    ::mkdir(folder.c_str(), 0700);
+    const std::string path = folder + "/league.lea";
+    sandbox::writeBytes(path, kOldBytes);
+    own(path, owner, group, mode);
+    own(folder, owner, group, folderMode);
+    return path;
+}
+
+void setAcl(const std::string& path, const std::string& text)
+{
+    acl_t acl = ::acl_from_text(text.c_str());
+    if (!acl || ::acl_set_file(path.c_str(), ACL_TYPE_ACCESS, acl) != 0)
+        throw std::runtime_error("cannot set the ACL " + text + " on " + path + ": " + std::strerror(errno));
+    ::acl_free(acl);
+}
+
+// "saved", or the error text of a save of the big list as that user.
+std::string saveAs(const sandbox::Account& who, const std::string& path)
+{
+    return sandbox::inChildAs(who, [&] {
+        try {
+            league::saveLeague(newList(), path);
+            return "saved"s;
+        } catch (const LeagueError& e) {
+            return std::string(e.what());
+        }
+    });
+}
+
+std::string id(unsigned n)
+{
+    return std::to_string(n);
+}
+
+const KeepCase kKeeps[] = {
+    {"another_users_file_keeps_owner_and_group",
+     [](const sandbox::TmpfsFolder& t) { return leagueOf(t, sandbox::alice(), sandbox::clubGroup(), 0660, 0770); },
+     sandbox::bob, false, {{sandbox::alice, true}, {sandbox::carol, true}}},
+    {"own_file_of_a_shared_group_keeps_the_group",
+     [](const sandbox::TmpfsFolder& t) { return leagueOf(t, sandbox::alice(), sandbox::clubGroup(), 0640); },
+     sandbox::alice, true, {{sandbox::bob, true}}},
+    {"root_saving_keeps_owner_and_group",
+     [](const sandbox::TmpfsFolder& t) { return leagueOf(t, sandbox::alice(), sandbox::clubGroup(), 0640); },
+     [] { return sandbox::Account{0, 0, {}}; }, true, {{sandbox::alice, true}, {sandbox::bob, true}}},
+    {"acl_with_a_mask_wider_than_the_group",
+     [](const sandbox::TmpfsFolder& t) {
+         const std::string path = leagueOf(t, sandbox::alice(), sandbox::clubGroup(), 0600);
+         setAcl(path, "u::rw-,u:" + id(sandbox::bob().uid) + ":rw-,g::---,m::rw-,o::---");
+         return path;
+     },
+     sandbox::alice, true, {{sandbox::bob, true}, {sandbox::carol, false}}},
+    {"user_attribute",
+     [](const sandbox::TmpfsFolder& t) {
+         const std::string path = leagueOf(t, sandbox::alice(), sandbox::alice().gid, 0644);
+         if (::setxattr(path.c_str(), "user.league.origin", "Veldor", 6, 0) != 0)
+             throw std::runtime_error(std::string("cannot set a user attribute: ") + std::strerror(errno));
+         return path;
+     },
+     sandbox::alice, true, {}},
+    {"hard_link",
+     [](const sandbox::TmpfsFolder& t) {
+         const std::string path = leagueOf(t, sandbox::alice(), sandbox::alice().gid, 0644);
+         if (::link(path.c_str(), t.file("share/second name.lea").c_str()) != 0)
+             throw std::runtime_error("cannot link");
+         return path;
+     },
+     sandbox::alice, false, {}},
+    {"writable_file_in_a_read_only_folder",
+     [](const sandbox::TmpfsFolder& t) { return leagueOf(t, sandbox::alice(), sandbox::alice().gid, 0644, 0555); },
+     sandbox::alice, false, {}},
+    {"set_group_id_bit",
+     [](const sandbox::TmpfsFolder& t) { return leagueOf(t, sandbox::alice(), sandbox::clubGroup(), 02640); },
+     sandbox::alice, true, {{sandbox::bob, true}}},
+};
+
+class SaveKeeps : public testing::TestWithParam<KeepCase> {};
+
+TEST_P(SaveKeeps, OwnerGroupModeAclAttributesAndLinks)
+{
+    const KeepCase& c = GetParam();
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can act as the test's users";
+    sandbox::TmpfsFolder disk(16 << 20);
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.why();
+    const std::string path = c.setUp(disk);
+    const std::string before = sandbox::accessOf(path);
+    struct stat old {};
+    ASSERT_EQ(::stat(path.c_str(), &old), 0);
+    std::vector<bool> mayReadBefore;
+    for (const auto& [who, may] : c.readers) {
+        mayReadBefore.push_back(sandbox::mayRead(who(), path));
+        EXPECT_EQ(mayReadBefore.back(), may) << "set-up gives the wrong access";
+    }
+
+    const std::string listBytes = league::formatLeague(newList());
+    const std::string reported = saveAs(c.saver(), path);
+
+    EXPECT_EQ(reported, "saved");
+    EXPECT_TRUE(sandbox::readBytes(path) == listBytes) << "the league does not hold the new list";
+    EXPECT_EQ(sandbox::accessOf(path), before);
+    struct stat now {};
+    ASSERT_EQ(::stat(path.c_str(), &now), 0);
+    EXPECT_EQ(now.st_ino != old.st_ino, c.replaced) << (c.replaced ? "rewritten in place" : "replaced");
+    for (std::size_t i = 0; i < c.readers.size(); ++i)
+        EXPECT_EQ(sandbox::mayRead(c.readers[i].first(), path), mayReadBefore[i]) << "reader " << i;
+    // Nothing left beside it, every other name of the file sees the new list.
+    for (const auto& e : std::filesystem::directory_iterator(disk.file("share"))) {
+        EXPECT_EQ(e.path().filename().string().rfind(".league.lea.", 0), std::string::npos) << e.path();
+        EXPECT_TRUE(sandbox::readBytes(e.path()) == listBytes) << e.path();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Reliability, SaveKeeps, testing::ValuesIn(kKeeps),
+                         [](const testing::TestParamInfo<KeepCase>& info) { return std::string(info.param.name); });
+
+// A save in place on a full disk fails before it touches the old file.
+TEST(SaveOnAFullDisk, InPlaceSaveFailsAndTheOldFileStaysByteForByte)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can act as the test's users";
+    sandbox::TmpfsFolder disk(1 << 20);  // smaller than the 1.4 MB list
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.why();
+    struct Row {
+        const char* name;
+        std::function<std::string()> setUp;
+        sandbox::Account saver;
+    };
+    const Row rows[] = {
+        {"another_users_file", [&] { return leagueOf(disk, sandbox::alice(), sandbox::clubGroup(), 0660, 0770); },
+         sandbox::bob()},
+        {"hard_link",
+         [&] {
+             const std::string path = leagueOf(disk, sandbox::alice(), sandbox::alice().gid, 0644);
+             ::link(path.c_str(), disk.file("share/second name.lea").c_str());
+             return path;
+         },
+         sandbox::alice()},
+        {"own_file_replaced", [&] { return leagueOf(disk, sandbox::alice(), sandbox::alice().gid, 0644); },
+         sandbox::alice()},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::filesystem::remove_all(disk.file("share"));
+        const std::string path = row.setUp();
+        const std::string access = sandbox::accessOf(path);
+        const sandbox::Snapshot before = sandbox::snapshot(disk.path());
+        const std::string reported = saveAs(row.saver, path);
+        EXPECT_EQ(reported, "Stream write error");
+        EXPECT_TRUE(sandbox::snapshot(disk.path()) == before) << sandbox::describe(sandbox::snapshot(disk.path()));
+        EXPECT_EQ(sandbox::accessOf(path), access);
+    }
+}
 
 TEST(SaveWhileHeld, FileLockedByAnotherProcessIsNotReplaced)
 {

@@ -1,7 +1,9 @@
 #include "sandbox.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -9,13 +11,18 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <acl/libacl.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <pwd.h>
+#include <sys/acl.h>
+#include <sys/mount.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -98,6 +105,142 @@ void becomeNobody()
         return;
     if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
         ::_exit(120);
+}
+
+namespace {
+
+// Ids well above those of ordinary accounts; checked free before use.
+constexpr unsigned kFirstTestId = 47011;
+
+bool idFree(unsigned id)
+{
+    return ::getpwuid(id) == nullptr && ::getgrgid(id) == nullptr;
+}
+
+unsigned testId(unsigned n)
+{
+    static const unsigned base = [] {
+        for (unsigned b = kFirstTestId; b < kFirstTestId + 4000; b += 10) {
+            bool free = true;
+            for (unsigned i = 0; i < 10 && free; ++i)
+                free = idFree(b + i);
+            if (free)
+                return b;
+        }
+        throw std::runtime_error("no free ids for the test's users");
+    }();
+    return base + n;
+}
+
+}  // namespace
+
+gid_t clubGroup()
+{
+    return testId(9);
+}
+
+Account alice()
+{
+    return {testId(1), testId(1), {clubGroup()}};
+}
+
+Account bob()
+{
+    return {testId(2), testId(2), {clubGroup()}};
+}
+
+Account carol()
+{
+    return {testId(3), testId(3), {clubGroup()}};
+}
+
+std::string inChildAs(const Account& who, const std::function<std::string()>& body)
+{
+    return inChild([&] {
+        if (::setgroups(who.groups.size(), who.groups.data()) != 0 || ::setgid(who.gid) != 0 ||
+            ::setuid(who.uid) != 0)
+            ::_exit(121);
+        return body();
+    });
+}
+
+namespace {
+
+bool mayOpen(const Account& who, const std::string& path, int flags)
+{
+    return inChildAs(who, [&] {
+        const int fd = ::open(path.c_str(), flags | O_NONBLOCK);
+        if (fd < 0)
+            return std::string("no");
+        ::close(fd);
+        return std::string("yes");
+    }) == "yes";
+}
+
+}  // namespace
+
+bool mayRead(const Account& who, const std::string& path)
+{
+    return mayOpen(who, path, O_RDONLY);
+}
+
+bool mayWrite(const Account& who, const std::string& path)
+{
+    return mayOpen(who, path, O_WRONLY);
+}
+
+TmpfsFolder::TmpfsFolder(std::size_t bytes)
+{
+    const std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
+    if (::mount("tmpfs", dir_.path().c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0)
+        mounted_ = true;
+    else
+        why_ = std::string("cannot mount a tmpfs here: ") + std::strerror(errno);
+}
+
+TmpfsFolder::~TmpfsFolder()
+{
+    if (mounted_) {
+        // Open every folder again so nothing keeps the mount busy, then go.
+        std::error_code ignored;
+        for (auto it = fs::recursive_directory_iterator(dir_.path(), ignored);
+             it != fs::recursive_directory_iterator(); it.increment(ignored)) {
+            if (it->is_directory(ignored))
+                ::chmod(it->path().c_str(), 0755);
+        }
+        ::umount2(dir_.path().c_str(), MNT_DETACH);
+    }
+}
+
+std::string accessOf(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return "missing";
+    std::ostringstream out;
+    out << "owner " << st.st_uid << ":" << st.st_gid << " mode " << std::oct << (st.st_mode & 07777) << std::dec
+        << " links " << st.st_nlink;
+    if (acl_t acl = ::acl_get_file(path.c_str(), ACL_TYPE_ACCESS)) {
+        if (char* text = ::acl_to_any_text(acl, nullptr, ',', TEXT_NUMERIC_IDS | TEXT_ABBREVIATE)) {
+            out << " acl " << text;
+            ::acl_free(text);
+        }
+        ::acl_free(acl);
+    }
+    std::string names(65536, '\0');
+    const ssize_t n = ::listxattr(path.c_str(), names.data(), names.size());
+    std::vector<std::string> list;
+    for (std::size_t i = 0; n > 0 && i < static_cast<std::size_t>(n); i += list.back().size() + 1)
+        list.emplace_back(names.data() + i);
+    std::sort(list.begin(), list.end());
+    for (const std::string& name : list) {
+        if (name == "system.posix_acl_access")
+            continue;  // shown above
+        std::string value(65536, '\0');
+        const ssize_t v = ::getxattr(path.c_str(), name.c_str(), value.data(), value.size());
+        out << " xattr " << name << "=" << value.substr(0, v < 0 ? 0 : static_cast<std::size_t>(v));
+    }
+    return out.str();
 }
 
 namespace {
@@ -227,6 +370,21 @@ long peakRssMiB()
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024;
+}
+
+long peakVmHwmMiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stol(line.substr(6)) / 1024;
+    return -1;
+}
+
+void resetPeakMemory()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 long currentRssKiB()

@@ -5,6 +5,7 @@
 
 #include "league/teamlist.h"
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -14,6 +15,20 @@
 #include <sys/types.h>
 
 namespace sandbox {
+
+// AddressSanitizer holds freed memory back on purpose (its quarantine), so
+// resident and peak memory say little under it.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kAddressSanitizer = true;
+#else
+inline constexpr bool kAddressSanitizer = false;
+#endif
+#else
+inline constexpr bool kAddressSanitizer = false;
+#endif
 
 using Names = std::vector<std::string>;
 
@@ -55,6 +70,50 @@ std::string inChild(const std::function<std::string()>& body, As as = As::Self);
 // Gives up root for good: afterwards permission bits apply.
 void becomeNobody();
 
+// A user made for a test: ids no account on this machine has, so nothing
+// in /etc changes and nothing is left behind. Only root can act as one.
+struct Account {
+    uid_t uid;
+    gid_t gid;                  // primary group, the user's own
+    std::vector<gid_t> groups;  // supplementary groups
+};
+// The shared group of the test's users, and three users: alice and bob in
+// that group, carol in it too. None of them is root.
+gid_t clubGroup();
+Account alice();
+Account bob();
+Account carol();
+// Runs `body` in a child that is that user for good.
+std::string inChildAs(const Account& who, const std::function<std::string()>& body);
+// Whether that user may open the file for reading, or for writing.
+bool mayRead(const Account& who, const std::string& path);
+bool mayWrite(const Account& who, const std::string& path);
+
+// A tmpfs of `bytes` mounted over a fresh folder for the test's life, so a
+// test can fill a disk or count on ACLs and user attributes. mounted() is
+// false (with why()) where this process may not mount.
+class TmpfsFolder {
+public:
+    explicit TmpfsFolder(std::size_t bytes);
+    ~TmpfsFolder();
+    TmpfsFolder(const TmpfsFolder&) = delete;
+    TmpfsFolder& operator=(const TmpfsFolder&) = delete;
+    bool mounted() const { return mounted_; }
+    const std::string& why() const { return why_; }
+    const std::string& path() const { return dir_.path(); }
+    std::string file(const std::string& name) const { return dir_.file(name); }
+
+private:
+    TempDir dir_;
+    bool mounted_ = false;
+    std::string why_;
+};
+
+// Everything about a file that decides who may use it: owner, group, mode,
+// hard links, access ACL (numeric ids) and every extended attribute with
+// its value. Equal descriptions mean nothing was widened or lost.
+std::string accessOf(const std::string& path);
+
 // A child that keeps running `body` (a lock it holds, a loop it turns) until
 // it is stopped; ready() returns once the child said it is set up.
 class Background {
@@ -84,6 +143,10 @@ std::string written(const Names& names);
 
 // Peak resident memory of the process so far, in MiB.
 long peakRssMiB();
+// VmHWM from /proc/self/status, in MiB, and a reset of it to the current
+// resident size (so a forked child measures only what it does itself).
+long peakVmHwmMiB();
+void resetPeakMemory();
 // Current resident memory, in KiB, from /proc/self/statm.
 long currentRssKiB();
 

@@ -34,17 +34,7 @@ using sandbox::written;
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
+using sandbox::kAddressSanitizer;
 
 constexpr int kRounds = 4000;
 // A bound for slow machines and sanitizer builds; a normal run ends by count.
