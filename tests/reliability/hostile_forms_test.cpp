@@ -282,6 +282,9 @@ private slots:
                 if (::ftruncate(fd, 0) != 0 || ::write(fd, content.data(), content.size()) != ssize_t(content.size()))
                     ::_exit(4);
                 ::close(fd);
+                // Between rewrites the file is free, so loads can get in even
+                // when this writer has a core to itself.
+                ::usleep(100);
             }
         });
         writer.waitReady();
@@ -289,7 +292,9 @@ private slots:
         const league::TeamList& available = listOf(*main, "AvailableList");
         const league::TeamList& selected = listOf(*main, "SelectedList");
         int changed = 0;
-        for (int i = 0; i < 300; ++i) {
+        // On a busy machine most loads may find the file locked; go on past
+        // 300 loads until one got in, within a bound.
+        for (int i = 0; i < 300 || (changed == 0 && i < 5000); ++i) {
             const Names before = namesOf(available);
             asker_.answerFile(QString::fromStdString(target));
             click(*main, "LoadBut");
