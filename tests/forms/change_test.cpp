@@ -4,6 +4,7 @@
 
 #include "league/teamlist.h"
 #include "support/filedrag.h"
+#include "support/ink.h"
 #include "support/scriptedasker.h"
 #include "toolkit/guard.h"
 #include "toolkit/listbox.h"
@@ -309,9 +310,9 @@ private slots:
         QTest::addColumn<int>("right");  // where the next panel starts
         QTest::addColumn<QFrame::Shadow>("bevel");
         QTest::addColumn<QString>("text");
-        QTest::newRow("credit") << 0 << 0 << 100 << QFrame::Sunken << "Veldor Team Picker";
-        QTest::newRow("web address") << 1 << 100 << 250 << QFrame::Sunken << "www.example.org/teampicker";
-        QTest::newRow("version, the rest") << 2 << 250 << 379 << QFrame::Raised << "Veldor Team Picker v2.12";
+        QTest::newRow("credit") << 0 << 0 << 101 << QFrame::Sunken << "Veldor Team Picker";
+        QTest::newRow("web address") << 1 << 101 << 251 << QFrame::Sunken << "www.example.org/teampicker";
+        QTest::newRow("version, the rest") << 2 << 251 << 379 << QFrame::Raised << "Veldor Team Picker v2.12";
     }
     void statusBarPanels()
     {
@@ -328,6 +329,13 @@ private slots:
         QCOMPARE(p->x() + p->width() + (panel < 2 ? 2 : 0), right);
         QCOMPARE(p->frameShadow(), bevel);
         QCOMPARE(p->text(), text);
+        // A blank column between the text and the bevel on either side.
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        const InkSpan ink = inkColumns(p, p->frameWidth());
+        QVERIFY(ink.first > p->frameWidth());
+        QVERIFY2(ink.last < p->width() - 1 - p->frameWidth(),
+                 qPrintable(QString("ink up to column %1 of %2").arg(ink.last).arg(p->width())));
     }
 
     void menuBar_data()
