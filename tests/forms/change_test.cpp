@@ -503,6 +503,9 @@ private slots:
         QTest::newRow("blank in the name") << "my league" << "my league.lea";
         QTest::newRow("own extension kept") << "mine.lea" << "mine.lea";
         QTest::newRow("other extension kept") << "mine.txt" << "mine.txt";
+        QTest::newRow("trailing dot") << "dot." << "dot.lea";
+        QTest::newRow("trailing dots") << "dot..." << "dot.lea";
+        QTest::newRow("dot inside, none at the end") << "my.league." << "my.league.lea";
     }
     void saveNameGetsTheDefaultExtension()
     {

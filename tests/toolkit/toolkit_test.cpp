@@ -8,7 +8,9 @@
 #include "toolkit/qtasker.h"
 #include "toolkit/textcodec.h"
 
+#include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +18,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeView>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <algorithm>
@@ -209,26 +213,92 @@ private slots:
         QCOMPARE(qtNameFilters("A|*.a;*.b|B|*.c"), QString("A (*.a *.b);;B (*.c)"));
     }
 
+    // The type box names the kind of file without its pattern, the pattern
+    // still filters, and every column of the list fits in the dialog.
     void realFileDialogShowsTitleAndFilter()
     {
+        // Enough leagues for the list to need its scroll bar, which takes room too.
+        QTemporaryDir dir;
+        QStringList leagues;
+        for (int i = 1; i <= 40; ++i)
+            leagues << QString("league%1.lea").arg(i, 2, 10, QChar('0'));
+        for (const QString& name : leagues + QStringList{"notes.txt"}) {
+            QFile file(dir.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QVERIFY(QDir(dir.path()).mkdir("folder"));
         QtAsker asker;
         FileRequest request;
         request.mode = FileRequest::Mode::Open;
         request.title = "Open a League file";
         request.filter = "Veldor Picker League files|*.lea";
         request.mustExist = true;
+        request.fileName = dir.filePath("league01.lea");
         bool checked = false;
         QTimer::singleShot(0, [&] {
             QFileDialog* dialog = nullptr;
             QTRY_VERIFY((dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) != nullptr);
+            auto reject = qScopeGuard([&] { dialog->reject(); });
             QCOMPARE(dialog->windowTitle(), QString("Open a League file"));
-            QCOMPARE(dialog->nameFilters(), QStringList{"Veldor Picker League files (*.lea)"});
             QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFile);
+            QCOMPARE(dialog->findChild<QComboBox*>("fileTypeCombo")->currentText(),
+                     QString("Veldor Picker League files"));
+
+            auto* view = dialog->findChild<QTreeView*>("treeView");
+            QVERIFY(view && view->isVisible());
+            QStringList listed;
+            QTRY_VERIFY([&] {
+                listed.clear();
+                const QModelIndex root = view->rootIndex();
+                for (int r = 0; r < view->model()->rowCount(root); ++r)
+                    listed << view->model()->index(r, 0, root).data().toString();
+                return listed.size() == 41;
+            }());
+            listed.sort();
+            QCOMPARE(listed, QStringList{"folder"} + leagues);
+
+            const QHeaderView* header = view->header();
+            QCOMPARE(header->count(), 4);  // Name, Size, Type, Date Modified
+            // Each column as wide as what it shows ("empty document", the date),
+            // and all of them inside the view.
+            for (int column = 1; column < header->count(); ++column)
+                QTRY_VERIFY2(static_cast<const QAbstractItemView*>(view)->sizeHintForColumn(column) <= header->sectionSize(column),
+                             qPrintable(QString("column %1 is %2 wide, shows %3")
+                                            .arg(column)
+                                            .arg(header->sectionSize(column))
+                                            .arg(static_cast<const QAbstractItemView*>(view)->sizeHintForColumn(column))));
+            for (int column = 0; column < header->count(); ++column)
+                QTRY_VERIFY2(header->sectionViewportPosition(column) + header->sectionSize(column)
+                             <= view->viewport()->width(),
+                         qPrintable(QString("column %1 ends at %2 of %3")
+                                        .arg(header->model()->headerData(column, Qt::Horizontal).toString())
+                                        .arg(header->sectionViewportPosition(column) + header->sectionSize(column))
+                                        .arg(view->viewport()->width())));
             checked = true;
-            dialog->reject();
         });
         QVERIFY(!asker.askFile(request).has_value());
         QVERIFY(checked);
+    }
+
+    // "dot." typed into the real save dialog names "dot.lea", not "dot..lea".
+    void realSaveDialogAddsTheExtensionOnce()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir::setCurrent(dir.path()));
+        QtAsker asker;
+        FileDialog save(FileRequest::Mode::Save, "Save your own LEAGUE files", "Veldor Picker League files|*.lea");
+        save.setDefaultExt("lea");
+        QTimer::singleShot(0, [&] {
+            QFileDialog* dialog = nullptr;
+            QTRY_VERIFY((dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) != nullptr);
+            dialog->setDirectory(dir.path());
+            auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+            QVERIFY(name);
+            name->setText("dot.");
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        QVERIFY(save.execute(asker));
+        QCOMPARE(save.fileName(), QDir(dir.path()).filePath("dot.lea"));
     }
 
     void listModelFollowsTheCoreList()
