@@ -33,3 +33,15 @@ int compareFolded(std::string_view a, std::string_view b);
 int compareKnown(std::string_view a, bool aUtf8, std::string_view b, bool bUtf8);
 
 }  // namespace league::detail
+
+namespace league {
+
+// The Windows-1252 byte of a character, or -1 where the code page has none.
+// The five unassigned bytes map to the C1 controls of the same value, as
+// they are read, so that reading and writing a name give back its bytes.
+int cp1252Byte(char32_t codePoint);
+
+// The character a Windows-1252 byte stands for.
+char32_t cp1252CodePoint(unsigned char byte);
+
+}  // namespace league
