@@ -14,6 +14,8 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QScreen>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -99,6 +101,59 @@ private slots:
         QVERIFY(!box.findChild<QLabel*>("icon")->pixmap().isNull());
         QCOMPARE(box.findChild<QLabel*>("message")->text(), QString("Can't open readme.txt"));
         QCOMPARE(box.findChild<QLabel*>("message")->textFormat(), Qt::PlainText);
+    }
+
+    // A message wider than half the screen wraps: between words, and inside a
+    // word that is longer than a line. Every character is drawn inside the box:
+    // the message holds as much ink as the whole text drawn on one line.
+    void longMessagesWrapInsideTheBox_data()
+    {
+        QTest::addColumn<QString>("text");
+        QString name = "/home/player/leagues/";
+        while (name.size() < 300)
+            name += "abcdefghijklmnopqrstuvwxyz0123456789";
+        name.truncate(300);
+        QTest::newRow("300-character file name") << "Cannot open file " + name + ".";
+        QString words;
+        for (int i = 0; i < 60; ++i)
+            words += QString("word%1 ").arg(i);
+        QTest::newRow("many words") << words.trimmed();
+        QTest::newRow("lines of their own") << QString("First line\nsecond line\n") + name;
+    }
+    void longMessagesWrapInsideTheBox()
+    {
+        QFETCH(QString, text);
+        const int halfScreen = QGuiApplication::primaryScreen()->availableGeometry().width() / 2;
+        runBox(BoxRequest{BoxKind::Error, "Error", text, Ok}, [&](MessageBox* box) {
+            auto close = qScopeGuard([box] { box->done(0); });
+            auto* message = box->findChild<QLabel*>("message");
+            QCOMPARE(message->text(), text);
+            QVERIFY(message->width() <= halfScreen);
+            QVERIFY(message->height() >= 3 * message->fontMetrics().height());
+            QVERIFY(box->rect().contains(QRect(message->mapTo(box, QPoint(0, 0)), message->size())));
+
+            const QColor background = message->palette().color(message->backgroundRole());
+            auto ink = [&](const QImage& picture) {
+                qint64 sum = 0;
+                for (int y = 0; y < picture.height(); ++y)
+                    for (int x = 0; x < picture.width(); ++x)
+                        sum += std::max(0, qGray(background.rgb()) - qGray(picture.pixel(x, y)));
+                return sum;
+            };
+            QString oneLine = text;
+            oneLine.replace('\n', ' ');
+            const QFontMetrics metrics(message->font());
+            QImage whole(metrics.horizontalAdvance(oneLine) + 20, metrics.height() + 10, QImage::Format_RGB32);
+            whole.fill(background);
+            {
+                QPainter painter(&whole);
+                painter.setFont(message->font());
+                painter.setPen(message->palette().color(message->foregroundRole()));
+                painter.drawText(10, 5 + metrics.ascent(), oneLine);
+            }
+            const double drawn = double(ink(message->grab().toImage())) / double(ink(whole));
+            QVERIFY2(drawn > 0.97 && drawn < 1.03, qPrintable(QString("%1 of the ink drawn").arg(drawn)));
+        });
     }
 
     void keysAnswerAsTheDesktopDid_data()
