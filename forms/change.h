@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The league editor: type team names into a list of its own, open and save
 // league files. It shares nothing with the main window; a league made here
 // reaches the draw only as a file the user saves and loads there.

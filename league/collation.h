@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The order of sorted team lists, shared by compareNames and the row keys.
 //
 // A name is read as UTF-8 when the whole of it is valid UTF-8, else as

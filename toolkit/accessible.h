@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What assistive technology (screen readers, accessibility-based test
 // clients) gets from our controls beyond Qt's defaults: plain-text labels are
 // read as text, our status bar is a status bar, our message box an alert.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Names are bytes. To show them: UTF-8 when the bytes are valid UTF-8, else
 // Windows-1252, the code page league files made on Windows are in.
 #pragma once

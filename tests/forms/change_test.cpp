@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The league editor on the real form: every dialog and box is answered
 // through the scripted seam, files live in a fresh temporary folder.
 #include "forms/change.h"

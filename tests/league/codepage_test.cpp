@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows-1252 both ways: the table the sorted lists read names with is the
 // one typed names are written with.
 #include "league/collation.h"

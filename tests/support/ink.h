@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a control's text is drawn, read from its picture: the columns that
 // hold ink, that is pixels clearly apart from the control's background.
 #pragma once
