@@ -15,7 +15,6 @@
 #include <QTextOption>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <cmath>
 
 namespace toolkit {
