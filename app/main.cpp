@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program body: names the application, creates every window once, in a
 // fixed order, and runs the event loop until the main window closes.
 #include "draw/clock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Made-up but plausible club names for leagues of any size: prefixes, towns
 // built from syllables (some accented, in UTF-8) and suffixes, 5 to 40 bytes,
 // with a few exact repeats and case variants. The same count always gives the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading, saving and drawing, against `LC_ALL=C sort -f` on the same file.
 #include "child.h"
 #include "setup.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs every benchmark of the program, then the start-up and peak-memory
 // figures, and prints each as a ratio to `LC_ALL=C sort -f` on the same
 // million-name file, next to its target.

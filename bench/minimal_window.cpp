@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick for start-up: a Qt program that shows one empty window of
 // the main window's size and nothing else. With the argument "text" the
 // window also holds one line of text, which costs what any window with text

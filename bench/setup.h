@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every benchmark of this program shares: the generated leagues, where
 // they live, and the programs the start-up figures compare.
 #pragma once

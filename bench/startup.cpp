@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up to the first shown window, timed from outside the program: from
 // fork to the X server mapping a top-level window that carries the child's
 // _NET_WM_PID. Both programs are measured the same way, alternately.

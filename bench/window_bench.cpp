@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window with a league of a million names: loaded at start-up or by
 // the Load button, shown, then scrolled, selected and transferred.
 #include "setup.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Install rules, desktop integration and the Debian package (cpack -G DEB).
 #
 # Installed tree:
@@ -5,6 +6,7 @@
 #   bin/veldor-team-picker            the launcher the menu entry runs: sets up the user's folder, starts the program there
 #   share/veldor-team-picker/         the shipped default league and readme.txt, copied by the launcher
 #   share/applications, share/metainfo, share/icons/hicolor   desktop integration
+#   share/doc/veldor-team-picker/     copyright (GPL-3.0-or-later) and changelog.Debian.gz
 #
 # Linux desktops only: on Windows the program folder is made with windeployqt (docs/install.md).
 if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
@@ -56,4 +58,15 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
+# Debian wants the copyright and the changelog in the package's doc folder,
+# the changelog compressed at the highest level, without name or time stamp.
+set(TEAMPICKER_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/${CPACK_PACKAGE_NAME})
+configure_file(${PROJECT_SOURCE_DIR}/resources/debian/changelog.in ${PROJECT_BINARY_DIR}/debian/changelog.Debian @ONLY)
+add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/debian/changelog.Debian.gz
+                   COMMAND gzip -9nkf ${PROJECT_BINARY_DIR}/debian/changelog.Debian
+                   DEPENDS ${PROJECT_BINARY_DIR}/debian/changelog.Debian VERBATIM)
+add_custom_target(debian_changelog ALL DEPENDS ${PROJECT_BINARY_DIR}/debian/changelog.Debian.gz)
+install(FILES ${PROJECT_SOURCE_DIR}/resources/debian/copyright ${PROJECT_BINARY_DIR}/debian/changelog.Debian.gz
+        DESTINATION ${TEAMPICKER_DOCDIR})
+
 include(CPack)

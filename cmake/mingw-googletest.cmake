@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Included right after project() in a cross build (see mingw-w64.cmake):
 # GoogleTest from Debian's sources, built with the cross compiler, stands in
 # for find_package(GTest).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The team draw: each player gets a different team, drawn at random from the
 // selected teams, with a small linear congruential generator seeded from the
 // UTC time of day at the start of every draw.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Accessible names and descriptions for the controls of our windows, so that
 // a screen reader or an accessibility-based test client can find and read
 // them: "Player 3" and "Player 3 team" in the results column, the lists by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The credit and the web addresses the windows show. They name no person:
 // the credit is the project's own name, the addresses are reserved examples
 // until the project has a home of its own.

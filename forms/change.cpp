@@ -2,6 +2,7 @@
 
 #include "forms/branding.h"
 #include "league/leaguefile.h"
+#include "toolkit/accessible.h"
 #include "toolkit/filedrop.h"
 #include "toolkit/fonts.h"
 #include "toolkit/guard.h"
@@ -30,6 +31,7 @@ namespace {
 
 constexpr int kClientWidth = 379;
 constexpr int kClientHeight = 364;
+constexpr int kLabelMargin = 4;  // between the current file's name and the window's edge
 
 template <typename W>
 W* placed(W* widget, const char* name, int left, int top, int width, int height)
@@ -180,8 +182,36 @@ void Tchangeform::done(int result)
 
 void Tchangeform::AddClick()
 {
+    // A typed name takes the encoding of the names already there: a league
+    // made on Windows stays in Windows-1252, which is all its program reads.
+    const QString typed = Edit1->text();
+    std::string bytes = toolkit::encodeText(typed);
+    bool utf8AmongWindowsNames = false;
+    if (holdsWindowsNames()) {
+        if (std::optional<std::string> windows = toolkit::encodeCp1252(typed))
+            bytes = std::move(*windows);
+        else
+            utf8AmongWindowsNames = true;
+    }
     // A refused name (too long, list full) reaches the handler guard.
-    teams_.add(toolkit::encodeText(Edit1->text()));
+    teams_.add(bytes);
+    // The new row is the last one; show it, whatever is selected.
+    Nieuwlist->scrollTo(Nieuwlist->model()->index(static_cast<int>(teams_.count() - 1), 0));
+    if (utf8AmongWindowsNames)
+        toolkit::messageBox(asker_, toolkit::BoxKind::Information,
+                            QStringLiteral("\"%1\" is stored in UTF-8: the other names of this league are in "
+                                           "Windows-1252, which has no place for some of its characters. Programs "
+                                           "that read the league as Windows-1252 show this name wrongly.")
+                                .arg(typed),
+                            toolkit::Ok);
+}
+
+bool Tchangeform::holdsWindowsNames() const
+{
+    for (std::size_t row = 0; row < teams_.count(); ++row)
+        if (!toolkit::isUtf8(teams_.get(row)))
+            return true;
+    return false;
 }
 
 void Tchangeform::SaveClick()
@@ -291,6 +321,8 @@ bool Tchangeform::saveTo(const toolkit::FileDialog& dialog)
 
 void Tchangeform::showCurrentFile(const QString& name)
 {
-    Label2->setText(name);
+    // A long name is shortened in the middle, so that the file's own name
+    // stays in view; assistive technology reads the whole of it.
+    toolkit::setElidedLabelText(Label2, name, Qt::ElideMiddle, kClientWidth - kLabelMargin - Label2->x());
     fitText(Label2, 0);
 }

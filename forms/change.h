@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The league editor: type team names into a list of its own, open and save
 // league files. It shares nothing with the main window; a league made here
 // reaches the draw only as a file the user saves and loads there.
@@ -59,6 +60,8 @@ private:
     // an error box, since the user asked for the save and must know it failed.
     bool saveTo(const toolkit::FileDialog& dialog);
     void showCurrentFile(const QString& name);
+    // True when a name in the list is not UTF-8: the league is in Windows-1252.
+    bool holdsWindowsNames() const;
 
     toolkit::Asker& asker_;
     league::TeamList teams_{league::ListKind::Plain};  // what Nieuwlist shows

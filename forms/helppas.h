@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help window: shows readme.txt from the working directory, read once
 // when the window is made at start-up. The main window shows it modally.
 #pragma once

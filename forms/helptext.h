@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help text as the help window shows it, made from the bytes of
 // readme.txt. Plain C++ so that a fuzzer can drive it without Qt.
 #pragma once

@@ -49,6 +49,8 @@ constexpr int kClientHeight = 525;
 constexpr int kLabelHeight = 13;
 constexpr int kResultsLeft = 36;
 constexpr int kNumbersLeft = 12;
+constexpr int kSeAantalLeft = 368;
+constexpr int kAvAantalLeft = 576;
 constexpr std::array<int, TMain::kPlayerRows> kRowTops{140, 159, 178, 197, 217, 236, 255, 274,
                                                         293, 312, 331, 350, 370, 389, 408, 427};
 
@@ -90,6 +92,18 @@ void setTextSized(QLabel* label, const QString& text)
 {
     toolkit::setLabelText(label, text);
     sizeToText(label);
+}
+
+// A count stands at its place left of its heading while it is short; a
+// longer one grows leftwards into the free space, so that a league of
+// hundreds of clubs never runs into "Selected Teams" or "Available Teams".
+constexpr int kCountGap = 4;  // as between a two-digit count and its heading
+
+void showCount(QLabel* count, const QLabel* heading, int left, std::size_t n)
+{
+    setTextSized(count, QString::number(n));
+    const bool fits = left + count->width() < heading->x();
+    count->move(fits ? left : heading->x() - kCountGap - count->width(), count->y());
 }
 
 QFrame* makeBevel(QWidget* parent, const QString& name, QFrame::Shadow shadow, const QRect& geometry)
@@ -204,8 +218,8 @@ void TMain::createControls()
                           {kResultsLeft, kRowTops[k - 1]});
     }
 
-    SeAantal = makeLabel(client, QStringLiteral("SeAantal"), QStringLiteral("10"), {368, 144});
-    AvAantal = makeLabel(client, QStringLiteral("AvAantal"), QStringLiteral("10"), {576, 144});
+    SeAantal = makeLabel(client, QStringLiteral("SeAantal"), QStringLiteral("10"), {kSeAantalLeft, 144});
+    AvAantal = makeLabel(client, QStringLiteral("AvAantal"), QStringLiteral("10"), {kAvAantalLeft, 144});
 
     for (int k = 1; k <= kPlayerRows; ++k) {
         QLabel*& label = this->*numberMembers_[k - 1];
@@ -337,8 +351,8 @@ void TMain::loadQuietly(const std::string& fileName)
 
 void TMain::showCounts()
 {
-    setTextSized(SeAantal, QString::number(selectedTeams_.count()));
-    setTextSized(AvAantal, QString::number(availableTeams_.count()));
+    showCount(SeAantal, Label1, kSeAantalLeft, selectedTeams_.count());
+    showCount(AvAantal, Label2, kAvAantalLeft, availableTeams_.count());
 }
 
 void TMain::FormCreate()
@@ -375,7 +389,7 @@ void TMain::SelectClick()
     for (std::size_t row : rows)
         names.push_back(availableTeams_.get(row));
     selectedTeams_.assign(names);
-    setTextSized(SeAantal, QString::number(selectedTeams_.count()));
+    showCount(SeAantal, Label1, kSeAantalLeft, selectedTeams_.count());
     Pick->setEnabled(selectedTeams_.count() >= 1);
 }
 

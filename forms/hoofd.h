@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window. TMain holds the league twice as core lists: availableTeams_
 // as loaded (league/), selectedTeams_ as chosen; toolkit::ListBox shows both
 // without copying. Pick hands selectedTeams_ to draw::TeamDraw and shows its

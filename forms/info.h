@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The coming-soon window: announces later work and gives a web address to
 // copy. The main window shows it modally; it has no button of its own.
 #pragma once

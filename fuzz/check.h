@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A failed property in a fuzz target must stop the run with a readable
 // reason; abort() makes libFuzzer save the input that broke it.
 #pragma once

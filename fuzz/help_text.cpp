@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as readme.txt: the help text must never crash, never carry a
 // NUL into the edit box, and hold only CR LF line breaks, one for each break
 // of the file, with every other byte kept in order.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a league file: the reader must not crash, must cut the text
 // exactly as the file format says, and what it read must survive a save and
 // a second load unchanged, in a plain and in a sorted list.

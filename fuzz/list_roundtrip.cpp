@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any list of names a league file can carry (no CR, LF or NUL; empty names
 // and names of the longest allowed size included) comes back from save and
 // load unchanged. Sorted lists built by adding one at a time agree with

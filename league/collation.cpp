@@ -370,3 +370,22 @@ int compareNames(std::string_view a, std::string_view b)
 }
 
 }  // namespace league
+
+namespace league {
+
+int cp1252Byte(char32_t codePoint)
+{
+    if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF))
+        return static_cast<int>(codePoint);
+    for (int i = 0; i < 32; ++i)
+        if (kCp1252High[i] == codePoint)
+            return 0x80 + i;
+    return -1;
+}
+
+char32_t cp1252CodePoint(unsigned char byte)
+{
+    return byte >= 0x80 && byte < 0xA0 ? char32_t{kCp1252High[byte - 0x80]} : char32_t{byte};
+}
+
+}  // namespace league

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The order of sorted team lists, shared by compareNames and the row keys.
 //
 // A name is read as UTF-8 when the whole of it is valid UTF-8, else as
@@ -33,3 +34,15 @@ int compareFolded(std::string_view a, std::string_view b);
 int compareKnown(std::string_view a, bool aUtf8, std::string_view b, bool bUtf8);
 
 }  // namespace league::detail
+
+namespace league {
+
+// The Windows-1252 byte of a character, or -1 where the code page has none.
+// The five unassigned bytes map to the C1 controls of the same value, as
+// they are read, so that reading and writing a name give back its bytes.
+int cp1252Byte(char32_t codePoint);
+
+// The character a Windows-1252 byte stands for.
+char32_t cp1252CodePoint(unsigned char byte);
+
+}  // namespace league

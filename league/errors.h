@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The error texts of file and list operations, each written once.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // League files: one team name per line, plain bytes, CR LF after every name.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cutting league text into names, shared by splitLeague and the loader.
 #pragma once
 

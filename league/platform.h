@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every platform-specific line of file access lives behind these two calls.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Team lists: a league held in memory, in file order or kept sorted.
 //
 // Names are bytes and stay bytes. A list keeps every name in one shared

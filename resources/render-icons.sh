@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the PNG icons of the hicolor theme from the scalable drawing.
 # Run after changing the SVG and commit the PNGs with it; the build only copies them.
 # Needs rsvg-convert (Debian: librsvg2-bin).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds Release in build-bench, and runs every
 # benchmark: league loads and saves, the draw, the main window with a million
 # names, peak memory and start-up under a private Xvfb. Prints the figures and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages named on the command line that are missing.
 # Quiet when everything is there; a clear message and exit 1 when it cannot install.
 set -euo pipefail

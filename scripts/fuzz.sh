@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fuzzes every file reader for SECONDS seconds (default 60), all targets at
 # once, spread over the machine's cores. New inputs go to build-fuzz/corpus,
 # crashes to build-fuzz/artifacts; the seeds in fuzz/corpus are only read.

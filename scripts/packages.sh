@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian packages each command needs; sourced by the scripts.
 BUILD_PACKAGES=(g++ cmake make pkg-config qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
                 fonts-liberation fonts-dejavu-core
@@ -5,7 +6,7 @@ BUILD_PACKAGES=(g++ cmake make pkg-config qt6-base-dev qt6-base-dev-tools qt6-qp
                 libacl1-dev libattr1-dev)
 TEST_PACKAGES=("${BUILD_PACKAGES[@]}" googletest libgtest-dev xvfb xauth xdotool x11-utils
                # packaging checks and the Windows build of the core
-               desktop-file-utils appstream dpkg-dev file g++-mingw-w64-x86-64-posix wine64
+               desktop-file-utils appstream dpkg-dev file lintian g++-mingw-w64-x86-64-posix wine64
                # the accessibility tree and the end-to-end test read through AT-SPI
                at-spi2-core dbus-daemon dbus-bin python3-gi gir1.2-atspi-2.0 python3-pyatspi
                # getfacl, getfattr: to look at what a save kept, by hand

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the whole program and its tests with AddressSanitizer (leak checks
 # included) and UndefinedBehaviorSanitizer, and runs the whole suite there.
 # Any report fails the run.

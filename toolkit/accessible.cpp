@@ -14,6 +14,9 @@ namespace toolkit {
 
 namespace {
 
+// The whole text of a label that shows it shortened.
+constexpr char kWholeText[] = "toolkit_wholeText";
+
 // A label: its name is the accessible name when one is set (a result label
 // is "Player 3 team"), else what it shows; what it shows, the team drawn, is
 // also read through the text interface, which Qt's own label lacks. A label
@@ -110,9 +113,13 @@ public:
     }
 
 private:
-    // The text as drawn: markup dropped, and with a buddy "&x" is an underlined x.
+    // The text as drawn: markup dropped, and with a buddy "&x" is an underlined x;
+    // the whole text where the label shows it shortened.
     QString shown() const
     {
+        const QVariant whole = label()->property(kWholeText);
+        if (whole.isValid())
+            return whole.toString();
         QString t = label()->text();
         const Qt::TextFormat format = label()->textFormat();
         if (format == Qt::RichText || (format == Qt::AutoText && Qt::mightBeRichText(t)))
@@ -179,6 +186,17 @@ void setLabelText(QLabel* label, const QString& text)
         QAccessibleTextUpdateEvent event(label, 0, old, text);
         QAccessible::updateAccessibility(&event);
     }
+}
+
+}  // namespace toolkit
+
+namespace toolkit {
+
+void setElidedLabelText(QLabel* label, const QString& text, Qt::TextElideMode mode, int width)
+{
+    const QString shown = label->fontMetrics().elidedText(text, mode, width);
+    label->setProperty(kWholeText, shown == text ? QVariant() : QVariant(text));
+    setLabelText(label, shown);
 }
 
 }  // namespace toolkit

@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What assistive technology (screen readers, accessibility-based test
 // clients) gets from our controls beyond Qt's defaults: plain-text labels are
 // read as text, our status bar is a status bar, our message box an alert.
 #pragma once
 
 #include <QString>
+#include <Qt>
 
 class QLabel;
 
@@ -16,5 +18,9 @@ void installAccessibleInterfaces();
 // Sets a label's text and tells assistive technology it changed: a label with
 // an accessible name of its own sends no notice by itself.
 void setLabelText(QLabel* label, const QString& text);
+
+// Shows as much of a text as fits in `width` pixels, shortened with "…" where
+// `mode` says; assistive technology still reads the whole text.
+void setElidedLabelText(QLabel* label, const QString& text, Qt::TextElideMode mode, int width);
 
 }  // namespace toolkit

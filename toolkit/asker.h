@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one seam for every modal question the program asks: file dialogs,
 // message boxes, the unhandled-error box and one line of text. Forms get an Asker injected;
 // the program passes QtAsker, tests pass a scripted one and read back what

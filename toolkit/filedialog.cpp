@@ -24,8 +24,15 @@ bool FileDialog::execute(Asker& asker)
     if (!answer || answer->isEmpty())
         return false;
     QString name = *answer;
-    if (!defaultExt_.isEmpty() && QFileInfo(name).suffix().isEmpty() && !name.endsWith(QLatin1Char('/')))
+    const QString typed = QFileInfo(name).fileName();
+    if (!defaultExt_.isEmpty() && !typed.isEmpty() && QFileInfo(name).suffix().isEmpty()) {
+        // A name that ends in dots has no extension either: "dot." becomes
+        // "dot.lea", not "dot..lea". A name of dots alone keeps them.
+        if (typed.count(QLatin1Char('.')) < typed.size())
+            while (name.endsWith(QLatin1Char('.')))
+                name.chop(1);
         name += QLatin1Char('.') + defaultExt_;
+    }
     fileName_ = QDir::cleanPath(QFileInfo(name).absoluteFilePath());
     return true;
 }

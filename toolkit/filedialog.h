@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A file-open or file-save dialog as the forms describe one: title, filter,
 // default extension, must-exist, and the name last accepted in it, which it
 // opens with next time.

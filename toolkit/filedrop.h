@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A league file dragged onto a window: what the drag carries and whether to
 // take it. Both windows that open league files take one the same way.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fonts the windows name, with substitutes where they are not installed.
 #pragma once
 

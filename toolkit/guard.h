@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The handler guard: every event handler runs through it, so an error that
 // escapes a handler is shown in the unhandled-error box and the program goes
 // on. No exception ever crosses Qt's event loop.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A list box over a core team list: the view asks for the rows it draws, so
 // a league of a million clubs shows at once and costs no copy.
 #pragma once

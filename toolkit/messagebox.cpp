@@ -7,12 +7,79 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTextLayout>
+#include <QTextOption>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace toolkit {
+
+namespace {
+
+// The message, wrapped at word boundaries and, where a word is longer than a
+// line (a file name without blanks), anywhere in it: QLabel breaks lines only
+// between words and cuts a long name off at the box's edge. Sized once to its
+// lines; plain text only, as file and team names are never markup.
+class MessageText : public QLabel {
+public:
+    MessageText(const QString& text, int wrapWidth, QWidget* parent)
+        : QLabel(text, parent), wrapWidth_(wrapWidth)
+    {
+        setTextFormat(Qt::PlainText);
+        setWordWrap(true);
+        QTextLayout lines;
+        layOut(lines);
+        QRectF used;
+        for (int i = 0; i < lines.lineCount(); ++i)
+            used |= lines.lineAt(i).naturalTextRect();
+        setFixedSize(QSize(int(std::ceil(used.right())), int(std::ceil(used.bottom())))
+                         .grownBy(contentsMargins())
+                         .expandedTo(QSize(1, fontMetrics().height())));
+    }
+
+    QSize sizeHint() const override { return size(); }
+    QSize minimumSizeHint() const override { return size(); }
+    bool hasHeightForWidth() const override { return false; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setPen(palette().color(foregroundRole()));
+        QTextLayout lines;
+        layOut(lines);
+        lines.draw(&painter, contentsRect().topLeft());
+    }
+
+private:
+    void layOut(QTextLayout& lines) const
+    {
+        QString text = this->text();
+        text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+        lines.setText(text);
+        lines.setFont(font());
+        QTextOption option(Qt::AlignLeft);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        lines.setTextOption(option);
+        lines.beginLayout();
+        qreal y = 0;
+        for (QTextLine line = lines.createLine(); line.isValid(); line = lines.createLine()) {
+            line.setLineWidth(wrapWidth_);
+            line.setPosition(QPointF(0, y));
+            y += line.height();
+        }
+        lines.endLayout();
+    }
+
+    int wrapWidth_;
+};
+
+}  // namespace
 
 QString captionFor(BoxKind kind)
 {
@@ -67,17 +134,10 @@ MessageBox::MessageBox(const BoxRequest& request, QWidget* parent)
     icon->setPixmap(style()->standardIcon(pixmap, nullptr, this).pixmap(iconSize, iconSize));
     icon->setAlignment(Qt::AlignTop);
 
-    auto* message = new QLabel(expandTabs(request.text), this);
-    message->setObjectName(QStringLiteral("message"));
-    message->setTextFormat(Qt::PlainText);  // file names and team names are never markup
-    message->setWordWrap(true);
-    message->setTextInteractionFlags(Qt::TextSelectableByMouse);
     const QScreen* screen = QGuiApplication::primaryScreen();
     const int halfScreen = screen ? screen->availableGeometry().width() / 2 : 640;
-    const int natural = message->fontMetrics().boundingRect(QRect(0, 0, halfScreen, 10000),
-                                                            Qt::TextWordWrap, message->text()).width();
-    message->setMinimumWidth(std::min(natural + 2, halfScreen));
-    message->setMaximumWidth(halfScreen);
+    auto* message = new MessageText(expandTabs(request.text), halfScreen, this);
+    message->setObjectName(QStringLiteral("message"));
 
     auto* top = new QHBoxLayout;
     top->addWidget(icon);

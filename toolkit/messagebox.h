@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Our own message box. Qt's QMessageBox orders and names its buttons after
 // the desktop's habits; ours always shows "&Yes", "&No", "OK" in that order,
 // centred in one row, with Yes as default and Escape answering No.

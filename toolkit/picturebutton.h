@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A push button with a 16 x 16 picture left of its caption, in a normal and
 // a greyed state; the colour of the picture's bottom-left pixel is drawn
 // transparent, as bitmap buttons on the classic desktop do.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A push button as the classic desktop has them: Enter or Space presses the
 // button that has the focus, and no button silently becomes the window's
 // default, so Enter in an edit box presses nothing.

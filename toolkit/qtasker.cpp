@@ -4,10 +4,62 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QInputDialog>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStringList>
+#include <QTreeView>
 
 namespace toolkit {
+
+namespace {
+
+// Qt's file dialog opens a little too narrow for its own list: the Size and
+// Type columns show "emp...ent" for "empty document" and the last column ends
+// beyond the view's edge. Each column is made as wide as what it shows once
+// the folder is read, and the dialog as wide as its columns.
+class FileDialog : public QFileDialog {
+public:
+    FileDialog(QWidget* parent, const QString& caption) : QFileDialog(parent, caption)
+    {
+        if (auto* files = findChild<QFileSystemModel*>())
+            connect(files, &QFileSystemModel::directoryLoaded, this, [this] { fitColumns(); },
+                    Qt::QueuedConnection);
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        // Before it reaches the screen, so that it opens at its width.
+        QFileDialog::showEvent(event);
+        fitColumns();
+    }
+
+private:
+    void fitColumns()
+    {
+        auto* view = findChild<QTreeView*>(QStringLiteral("treeView"));
+        if (!view)
+            return;
+        QHeaderView* header = view->header();
+        for (int column = 1; column < header->count(); ++column)
+            header->resizeSection(column, std::max(header->sectionSize(column), static_cast<const QAbstractItemView*>(view)->sizeHintForColumn(column)));
+        // Room for a vertical scroll bar too, which a longer folder brings.
+        int missing = header->length() - view->viewport()->width();
+        if (!view->verticalScrollBar()->isVisible())
+            missing += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+        if (missing <= 0)
+            return;
+        int width = this->width() + missing;
+        if (const QScreen* where = screen())
+            width = std::min(width, where->availableGeometry().width());
+        resize(width, height());
+    }
+};
+
+}  // namespace
 
 QString qtNameFilters(const QString& filter)
 {
@@ -23,10 +75,12 @@ QString qtNameFilters(const QString& filter)
 
 std::optional<QString> QtAsker::askFile(const FileRequest& request)
 {
-    QFileDialog dialog(QApplication::activeWindow(), request.title);
+    FileDialog dialog(QApplication::activeWindow(), request.title);
     dialog.setObjectName(QStringLiteral("FileDialog"));
     // Qt's own dialog everywhere: the same look, title and filter on every desktop.
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    // The type box names the kind of file; its pattern filters without being shown.
+    dialog.setOption(QFileDialog::HideNameFilterDetails, true);
     dialog.setNameFilter(qtNameFilters(request.filter));
     if (request.mode == FileRequest::Mode::Save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -36,8 +90,8 @@ std::optional<QString> QtAsker::askFile(const FileRequest& request)
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     }
-    if (!request.defaultExt.isEmpty())
-        dialog.setDefaultSuffix(request.defaultExt);
+    // No default suffix here: Qt's would turn "dot." into "dot..lea".
+    // toolkit::FileDialog adds the extension to the accepted name.
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

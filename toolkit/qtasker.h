@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real answers: Qt's file dialog, our own message box, Qt's input dialog.
 #pragma once
 

@@ -11,7 +11,7 @@ StatusBar::StatusBar(const std::vector<StatusPanel>& panels, QWidget* parent)
         label->setTextFormat(Qt::PlainText);
         label->setFrameStyle(QFrame::Panel | (panels_[i].bevel == Bevel::Sunken ? QFrame::Sunken : QFrame::Raised));
         label->setAlignment(panels_[i].alignment | Qt::AlignVCenter);
-        label->setIndent(2);
+        label->setIndent(1);
         labels_.push_back(label);
     }
     layoutPanels();
@@ -21,13 +21,17 @@ void StatusBar::resizeEvent(QResizeEvent*) { layoutPanels(); }
 
 void StatusBar::layoutPanels()
 {
+    // A two-pixel gap between panels, as the classic status bar draws them,
+    // straddling the boundary of their slots: each panel gives one pixel to
+    // it, so the first keeps room for a margin right of a text as wide as it.
+    constexpr int kHalfGap = 1;
     int x = 0;
     for (std::size_t i = 0; i < labels_.size(); ++i) {
         const bool last = i + 1 == labels_.size();
-        const int w = last ? std::max(0, width() - x) : panels_[i].width;
-        // A two-pixel gap between panels, as the classic status bar draws them.
-        labels_[i]->setGeometry(x, 2, last ? w : w - 2, height() - 2);
-        x += w;
+        const int left = i == 0 ? 0 : x + kHalfGap;
+        const int right = last ? width() : x + panels_[i].width;
+        labels_[i]->setGeometry(left, 2, std::max(0, (last ? right : right - kHalfGap) - left), height() - 2);
+        x = right;
     }
 }
 

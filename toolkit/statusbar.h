@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A status bar of fixed panels, each with its width, bevel and alignment; the
 // last panel takes the rest of the bar. No size grip.
 #pragma once

@@ -1,18 +1,13 @@
 #include "toolkit/textcodec.h"
 
+#include "league/collation.h"
+
+#include <QList>
 #include <QStringDecoder>
 
 namespace toolkit {
 
 namespace {
-
-// 0x80 ... 0x9F of Windows-1252; the five holes keep their C1 code points.
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
 
 bool isAscii(std::string_view bytes)
 {
@@ -35,13 +30,31 @@ QString decodeText(std::string_view bytes)
     text.clear();
     text.reserve(static_cast<qsizetype>(bytes.size()));
     for (unsigned char c : bytes)
-        text += QChar(c >= 0x80 && c < 0xA0 ? kCp1252High[c - 0x80] : char16_t(c));
+        text += QChar(static_cast<char16_t>(league::cp1252CodePoint(c)));
     return text;
 }
 
 std::string encodeText(const QString& text)
 {
     return text.toStdString();
+}
+
+std::optional<std::string> encodeCp1252(const QString& text)
+{
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(text.size()));
+    for (char32_t c : text.toUcs4()) {
+        const int byte = league::cp1252Byte(c);
+        if (byte < 0)
+            return std::nullopt;
+        bytes += static_cast<char>(byte);
+    }
+    return bytes;
+}
+
+bool isUtf8(std::string_view bytes)
+{
+    return league::detail::isValidUtf8(bytes);
 }
 
 }  // namespace toolkit

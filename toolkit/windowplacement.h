@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Size and first place of a resizable secondary window. Its size is given
 // with the frame and caption the window manager draws around it, and it is
 // centred on the screen the first time it is shown; later showings leave it

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the real program in a real X window and uses it as a person would.
 # usage: startup_test.sh PROGRAM DATA_DIR
 set -euo pipefail

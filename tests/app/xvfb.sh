@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts a private Xvfb and exports DISPLAY; sourced by the program tests.
 # The server is stopped when the sourcing script exits.
 start_xvfb() {

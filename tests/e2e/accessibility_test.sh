@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program in a real X window, read through the accessibility tree
 # (AT-SPI over D-Bus) by a Python client.
 # usage: accessibility_test.sh PROGRAM DATA_DIR

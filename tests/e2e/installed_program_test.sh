@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package as a new user gets it: built with CPack, unpacked, and
 # started from its menu entry's Exec line in a fresh home folder; then used
 # from start to finish in a real X window (see installed_program_check.py).

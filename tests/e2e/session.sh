@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A desktop session of our own for the program tests: a private Xvfb, a
 # private D-Bus session bus and the AT-SPI accessibility bus on it, so that
 # the test client sees exactly one program. Sourced; everything it starts is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The windows as assistive technology reads them: every control that takes
 // the focus has a name, and the results column reads "Player k" beside
 // "Player k team", whose text is the team drawn.

@@ -1,15 +1,19 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The league editor on the real form: every dialog and box is answered
 // through the scripted seam, files live in a fresh temporary folder.
 #include "forms/change.h"
 
 #include "league/teamlist.h"
 #include "support/filedrag.h"
+#include "support/ink.h"
 #include "support/scriptedasker.h"
+#include "toolkit/accessible.h"
 #include "toolkit/guard.h"
 #include "toolkit/listbox.h"
 #include "toolkit/qtasker.h"
 #include "toolkit/statusbar.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -22,6 +26,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
@@ -171,7 +176,11 @@ private:
     }
 
 private slots:
-    void initTestCase() { toolkit::setApplicationTitle(QStringLiteral("Veldor Team Picker")); }
+    void initTestCase()
+    {
+        toolkit::setApplicationTitle(QStringLiteral("Veldor Team Picker"));
+        toolkit::installAccessibleInterfaces();
+    }
 
     void init()
     {
@@ -309,9 +318,9 @@ private slots:
         QTest::addColumn<int>("right");  // where the next panel starts
         QTest::addColumn<QFrame::Shadow>("bevel");
         QTest::addColumn<QString>("text");
-        QTest::newRow("credit") << 0 << 0 << 100 << QFrame::Sunken << "Veldor Team Picker";
-        QTest::newRow("web address") << 1 << 100 << 250 << QFrame::Sunken << "www.example.org/teampicker";
-        QTest::newRow("version, the rest") << 2 << 250 << 379 << QFrame::Raised << "Veldor Team Picker v2.12";
+        QTest::newRow("credit") << 0 << 0 << 101 << QFrame::Sunken << "Veldor Team Picker";
+        QTest::newRow("web address") << 1 << 101 << 251 << QFrame::Sunken << "www.example.org/teampicker";
+        QTest::newRow("version, the rest") << 2 << 251 << 379 << QFrame::Raised << "Veldor Team Picker v2.12";
     }
     void statusBarPanels()
     {
@@ -328,6 +337,13 @@ private slots:
         QCOMPARE(p->x() + p->width() + (panel < 2 ? 2 : 0), right);
         QCOMPARE(p->frameShadow(), bevel);
         QCOMPARE(p->text(), text);
+        // A blank column between the text and the bevel on either side.
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        const InkSpan ink = inkColumns(p, p->frameWidth());
+        QVERIFY(ink.first > p->frameWidth());
+        QVERIFY2(ink.last < p->width() - 1 - p->frameWidth(),
+                 qPrintable(QString("ink up to column %1 of %2").arg(ink.last).arg(p->width())));
     }
 
     void menuBar_data()
@@ -495,6 +511,9 @@ private slots:
         QTest::newRow("blank in the name") << "my league" << "my league.lea";
         QTest::newRow("own extension kept") << "mine.lea" << "mine.lea";
         QTest::newRow("other extension kept") << "mine.txt" << "mine.txt";
+        QTest::newRow("trailing dot") << "dot." << "dot.lea";
+        QTest::newRow("trailing dots") << "dot..." << "dot.lea";
+        QTest::newRow("dot inside, none at the end") << "my.league." << "my.league.lea";
     }
     void saveNameGetsTheDefaultExtension()
     {
@@ -882,6 +901,107 @@ private slots:
         asker->answerFile(path("copy.lea"));
         button(QStringLiteral("Save"))->click();
         QCOMPARE(readFile(path("copy.lea")), content);
+    }
+
+    // A typed name takes the encoding of the league it joins, so a file made
+    // on Windows keeps one encoding; what cannot be written there is UTF-8,
+    // and the user is told.
+    void typedNamesFollowTheLeaguesEncoding_data()
+    {
+        QTest::addColumn<QByteArray>("file");  // what the list was opened from
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<bool>("noted");
+        QTest::newRow("windows-1252 list, Liège") << QByteArray("Z\xfc" "rich\r\nGenk\r\n")
+                                                 << QString::fromUtf8("Liège") << QByteArray("Li\xe8ge") << false;
+        QTest::newRow("windows-1252 list, the 0x80 row") << QByteArray("Z\xfc" "rich\r\n")
+                                                        << QString::fromUtf8("€ Šž") << QByteArray("\x80 \x8a\x9e")
+                                                        << false;
+        QTest::newRow("windows-1252 list, Łódź") << QByteArray("Genk\r\nZ\xfc" "rich\r\n")
+                                                << QString::fromUtf8("Łódź")
+                                                << QByteArray("\xc5\x81\xc3\xb3" "d\xc5\xba") << true;
+        QTest::newRow("utf-8 list, Liège") << QByteArray("Z\xc3\xbc" "rich\r\n") << QString::fromUtf8("Liège")
+                                          << QByteArray("Li\xc3\xa8ge") << false;
+        QTest::newRow("ascii list, Liège") << QByteArray("Genk\r\n") << QString::fromUtf8("Liège")
+                                          << QByteArray("Li\xc3\xa8ge") << false;
+        QTest::newRow("empty list, Liège") << QByteArray() << QString::fromUtf8("Liège")
+                                          << QByteArray("Li\xc3\xa8ge") << false;
+    }
+    void typedNamesFollowTheLeaguesEncoding()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, stored);
+        QFETCH(bool, noted);
+        writeFile("league.lea", file);
+        openFile(path("league.lea"));
+        if (noted)
+            asker->answerBox(BoxAnswer::Ok);
+        typeAndAdd(typed);
+        QCOMPARE(rowBytes().constLast(), stored);
+        QCOMPARE(rowTexts().constLast(), typed);
+        QCOMPARE(asker->boxRequests.size(), std::size_t(noted ? 1 : 0));
+        if (noted) {
+            const toolkit::BoxRequest& note = asker->boxRequests.front();
+            QCOMPARE(note.kind, BoxKind::Information);
+            QCOMPARE(note.buttons, toolkit::BoxButtons(toolkit::Ok));
+            QVERIFY2(note.text.contains(typed) && note.text.contains("UTF-8") && note.text.contains("Windows-1252"),
+                     qPrintable(note.text));
+        }
+        // The names read from the file keep their bytes.
+        asker->answerFile(path("saved.lea"));
+        button(QStringLiteral("Save"))->click();
+        QCOMPARE(readFile(path("saved.lea")), file + stored + "\r\n");
+    }
+
+    // Each "+" shows the row it added, and leaves the selection alone.
+    void addScrollsTheNewRowIntoView()
+    {
+        typeAndAdd(QStringLiteral("Team 1"));
+        list()->setCurrentIndex(list()->model()->index(0, 0));
+        for (int k = 2; k <= 40; ++k) {
+            typeAndAdd(QStringLiteral("Team %1").arg(k));
+            const QRect row = list()->visualRect(list()->model()->index(k - 1, 0));
+            QVERIFY2(list()->viewport()->rect().contains(row), qPrintable(QString("row %1 out of view").arg(k)));
+        }
+        QCOMPARE(list()->selectedRows(), std::vector<std::size_t>{0});
+        QCOMPARE(list()->currentIndex().row(), 0);
+        QVERIFY(list()->verticalScrollBar()->value() > 0);
+    }
+
+    // A long current-file name is shortened in the middle: the file's own
+    // name stays in view and the label ends inside the window.
+    void longCurrentFileIsElidedInTheMiddle()
+    {
+        QString folder = dir->path();
+        for (int k = 0; k < 6; ++k)
+            folder += QStringLiteral("/a folder with a long name %1").arg(k);
+        QVERIFY(QDir().mkpath(folder));
+        const QString full = folder + QStringLiteral("/belgium first division.lea");
+        {
+            QFile league(full);
+            QVERIFY(league.open(QIODevice::WriteOnly));
+            league.write("Genk\r\n");
+        }
+        openFile(full);
+        auto* label = child<QLabel>(QStringLiteral("Label2"));
+        const QString shown = label->text();
+        QVERIFY2(shown.contains(QChar(0x2026)), qPrintable(shown));
+        QVERIFY2(shown.endsWith(QStringLiteral("division.lea")), qPrintable(shown));
+        QVERIFY2(shown.startsWith(dir->path().left(4)), qPrintable(shown));
+        QVERIFY(label->x() + label->width() <= child<QWidget>(QStringLiteral("client"))->width());
+        QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(shown));
+        // Read out whole.
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(label);
+        QVERIFY(read && read->textInterface());
+        QCOMPARE(read->text(QAccessible::Name), full);
+        QCOMPARE(read->textInterface()->text(0, read->textInterface()->characterCount()), full);
+
+        // A short name is shown whole again.
+        writeFile("short.lea", "Genk\r\n");
+        openFile(path("short.lea"));
+        QCOMPARE(currentFile(), path("short.lea"));
+        QCOMPARE(read->text(QAccessible::Name), path("short.lea"));
     }
 
     void tooLongNameReachesTheUnhandledBox_data()

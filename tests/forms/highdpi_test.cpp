@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The windows on a screen scaled by 2 (QT_SCALE_FACTOR=2; the test runs
 // unscaled as well): the layout stays in the same logical pixels, no text is
 // cut off, and the button pictures come from pictures drawn at twice the size

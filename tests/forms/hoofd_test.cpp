@@ -3,6 +3,7 @@
 #include "forms/hoofd.h"
 #include "forms/info.h"
 #include "support/filedrag.h"
+#include "support/ink.h"
 #include "support/scriptedasker.h"
 #include "support/workfolder.h"
 #include "toolkit/guard.h"
@@ -262,6 +263,57 @@ private slots:
         QCOMPARE(widget->geometry(), geometry);
     }
 
+    // Short counts stand where the layout puts them; longer ones grow to the
+    // left into the free space and never reach their headings.
+    void countsNeverRunIntoTheirHeadings_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("atItsPlace");
+        QTest::newRow("9") << 9 << true;
+        QTest::newRow("10") << 10 << true;
+        QTest::newRow("150") << 150 << false;
+        QTest::newRow("1000000") << 1000000 << false;
+    }
+    void countsNeverRunIntoTheirHeadings()
+    {
+        QFETCH(int, count);
+        QFETCH(bool, atItsPlace);
+        {
+            // Empty names: a million of them load quickly.
+            QFile file(path(kDefaultLeague));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(QByteArray(count, '\n')), qint64(count));
+        }
+        auto main = makeMain();
+        QCOMPARE(child<toolkit::ListBox>(*main, "AvailableList")->list().count(), std::size_t(count));
+        struct Count {
+            const char* name;
+            const char* heading;
+            int left;
+            int limit;  // what lies to its left on the same line ends before this
+        };
+        const Count counts[] = {{"SeAantal", "Label1", 368, 305}, {"AvAantal", "Label2", 576, 384 + 78}};
+        for (const Count& c : counts) {
+            auto* label = child<QLabel>(*main, c.name);
+            const QRect heading = child(*main, c.heading)->geometry();
+            QCOMPARE(label->text(), QString::number(count));
+            QCOMPARE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
+            QCOMPARE(label->y(), 144);
+            QVERIFY2(label->geometry().right() < heading.left(),
+                     qPrintable(QString("%1 ends at %2, its heading starts at %3")
+                                    .arg(c.name).arg(label->geometry().right()).arg(heading.left())));
+            if (atItsPlace)
+                QCOMPARE(label->x(), c.left);
+            else
+                QVERIFY(label->x() < c.left && label->x() > c.limit);
+        }
+
+        // A count that shrinks again goes back to its place.
+        child<QPushButton>(*main, "Select")->click();
+        QCOMPARE(child<QLabel>(*main, "SeAantal")->text(), QString("0"));
+        QCOMPARE(child<QLabel>(*main, "SeAantal")->x(), 368);
+    }
+
     void laterControlsLieOnTopWindowedOnesAboveLabels()
     {
         writeLeague(kDefaultLeague, kTen);
@@ -406,9 +458,9 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("credit") << 0 << 0 << 100 << int(QFrame::Sunken) << int(Qt::AlignLeft)
                                 << "Veldor Team Picker";
-        QTest::newRow("home") << 1 << 100 << 250 << int(QFrame::Raised) << int(Qt::AlignLeft)
+        QTest::newRow("home") << 1 << 101 << 250 << int(QFrame::Raised) << int(Qt::AlignLeft)
                               << "www.example.org/teampicker";
-        QTest::newRow("clubs") << 2 << 250 << 778 << int(QFrame::Sunken) << int(Qt::AlignHCenter)
+        QTest::newRow("clubs") << 2 << 251 << 778 << int(QFrame::Sunken) << int(Qt::AlignHCenter)
                                << "Are u looking for an url of a soccerteam ? --> www.example.org/clubs";
     }
     void statusBarPanels()
@@ -433,6 +485,12 @@ private slots:
         QVERIFY(panel->geometry().right() < right);
         QVERIFY(panel->geometry().right() >= right - 3);
         QVERIFY(panel->fontMetrics().horizontalAdvance(text) <= panel->contentsRect().width());
+        // Drawn with a blank column between the text and the bevel on either
+        // side: the credit is as wide as its panel and must not touch its edge.
+        const InkSpan ink = inkColumns(panel, panel->frameWidth());
+        QVERIFY(ink.first > panel->frameWidth());
+        QVERIFY2(ink.last < panel->width() - 1 - panel->frameWidth(),
+                 qPrintable(QString("ink up to column %1 of %2").arg(ink.last).arg(panel->width())));
     }
 
     // ---- players control ---------------------------------------------

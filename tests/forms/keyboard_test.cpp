@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program from the keyboard: Tab through each window, the "&" shortcuts,
 // the message box keys and the league lists' arrows, Shift and Ctrl. Keys go
 // in as key events, never as calls to handlers.

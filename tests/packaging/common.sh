@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the packaging tests: failing, skipping, scratch folders, and the
 # list of files an installed tree must hold.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # CPack builds the .deb; unpacked into a scratch root it holds the installed
 # tree under /usr, and its control data names what it needs to run.
 # usage: debian_package_test.sh CPACK BUILD_DIR DATA_DIR
@@ -40,5 +41,22 @@ file -b "$SCRATCH/root/usr/bin/teampicker" | grep -q ', stripped' || fail "the p
 perms=$(dpkg-deb --contents "$deb" | awk '$6 ~ /usr\/bin\/./ {print $1, $2, $6}')
 [ "$(wc -l <<<"$perms")" -eq 2 ] || fail "want two programs in /usr/bin: $perms"
 grep -Eqv '^-rwxr-xr-x root/root ' <<<"$perms" && fail "programs not rwxr-xr-x root/root: $perms"
+
+echo "-- copyright and changelog where Debian wants them"
+doc="$SCRATCH/root/usr/share/doc/veldor-team-picker"
+head -1 "$doc/copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+    || fail "copyright is not in the machine-readable format"
+grep -qx 'License: GPL-3+' "$doc/copyright" || fail "copyright names no GPL-3+ licence"
+gzip -t "$doc/changelog.Debian.gz" || fail "changelog.Debian.gz is no gzip file"
+zcat "$doc/changelog.Debian.gz" | head -1 | grep -q '^veldor-team-picker (2\.12-1) ' \
+    || fail "changelog does not start with this version: $(zcat "$doc/changelog.Debian.gz" | head -1)"
+
+echo "-- lintian"
+command -v lintian >/dev/null 2>&1 || skip "lintian is not installed (Debian package lintian); all other checks passed"
+# Errors fail the test; warnings are shown.
+status=0
+lintian --fail-on error --no-tag-display-limit "$deb" >"$SCRATCH/lintian.txt" 2>&1 || status=$?
+grep -v 'running with root privileges' "$SCRATCH/lintian.txt" || true
+[ "$status" -eq 0 ] || fail "lintian reports errors (above)"
 
 echo "all Debian package checks passed"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The menu entry and the software-centre entry pass Debian's validators, and
 # the installed tree they describe holds what they name.
 # usage: desktop_files_test.sh RESOURCES_DIR CMAKE BUILD_DIR DATA_DIR

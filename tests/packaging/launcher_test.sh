@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The installed launcher sets up the user's folder and starts the program in
 # it. The program is replaced by a stand-in that records where it was started.
 # usage: launcher_test.sh CMAKE BUILD_DIR

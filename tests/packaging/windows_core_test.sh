@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the core and its tests for 64-bit Windows with mingw-w64 and runs
 # them under wine: the Windows branch of the file code is tested, not only
 # compiled.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the user sees when a file is hostile, on the real windows: the main
 // window's Load and the editor's Open say nothing and change nothing, the
 // editor's Save shows the error and loses nothing, the help window shows its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hostile league files. Every case states what the load gives or the exact
 // error text, and checks that nothing was lost: a refused file leaves the
 // list as it was, the file itself is never touched, and whatever was read

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving where it cannot work: the save fails with its message, the old
 // file is byte for byte what it was, the folder holds nothing new (no
 // temporary file), and the list in memory is unchanged. And saving over

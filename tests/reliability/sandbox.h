@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small tools for the hostile-case tests: a throw-away folder, whole-file
 // reads and writes, and child processes that act as another program (one
 // that holds a file, rewrites it, runs as an ordinary user, or is killed).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A long scripted session on the real windows: the editor types, saves,
 // empties and reopens leagues, the main window loads them, chooses teams
 // and draws, thousands of times. Every step is checked against what it

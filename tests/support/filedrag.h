@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dragging files onto a window as a file manager does, for the windows that
 // take a dropped league file.
 #pragma once

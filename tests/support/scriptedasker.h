@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Answers the program's modal questions from a script and keeps what was
 // asked, so a test can check captions and texts without a real dialog.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One of the program's four windows, made as the program makes it, by the
 // object name it goes by.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fresh temporary folder that is the current folder for as long as it
 // lives, as the program's folder is: the windows look their files up there.
 #pragma once

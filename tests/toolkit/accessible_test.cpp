@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the toolkit's controls tell assistive technology, read back through
 // Qt's accessibility interfaces as the platform bridge reads them.
 #include "toolkit/accessible.h"

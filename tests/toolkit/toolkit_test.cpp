@@ -8,14 +8,20 @@
 #include "toolkit/qtasker.h"
 #include "toolkit/textcodec.h"
 
+#include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QScreen>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeView>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <algorithm>
@@ -95,6 +101,59 @@ private slots:
         QVERIFY(!box.findChild<QLabel*>("icon")->pixmap().isNull());
         QCOMPARE(box.findChild<QLabel*>("message")->text(), QString("Can't open readme.txt"));
         QCOMPARE(box.findChild<QLabel*>("message")->textFormat(), Qt::PlainText);
+    }
+
+    // A message wider than half the screen wraps: between words, and inside a
+    // word that is longer than a line. Every character is drawn inside the box:
+    // the message holds as much ink as the whole text drawn on one line.
+    void longMessagesWrapInsideTheBox_data()
+    {
+        QTest::addColumn<QString>("text");
+        QString name = "/home/player/leagues/";
+        while (name.size() < 300)
+            name += "abcdefghijklmnopqrstuvwxyz0123456789";
+        name.truncate(300);
+        QTest::newRow("300-character file name") << "Cannot open file " + name + ".";
+        QString words;
+        for (int i = 0; i < 60; ++i)
+            words += QString("word%1 ").arg(i);
+        QTest::newRow("many words") << words.trimmed();
+        QTest::newRow("lines of their own") << QString("First line\nsecond line\n") + name;
+    }
+    void longMessagesWrapInsideTheBox()
+    {
+        QFETCH(QString, text);
+        const int halfScreen = QGuiApplication::primaryScreen()->availableGeometry().width() / 2;
+        runBox(BoxRequest{BoxKind::Error, "Error", text, Ok}, [&](MessageBox* box) {
+            auto close = qScopeGuard([box] { box->done(0); });
+            auto* message = box->findChild<QLabel*>("message");
+            QCOMPARE(message->text(), text);
+            QVERIFY(message->width() <= halfScreen);
+            QVERIFY(message->height() >= 3 * message->fontMetrics().height());
+            QVERIFY(box->rect().contains(QRect(message->mapTo(box, QPoint(0, 0)), message->size())));
+
+            const QColor background = message->palette().color(message->backgroundRole());
+            auto ink = [&](const QImage& picture) {
+                qint64 sum = 0;
+                for (int y = 0; y < picture.height(); ++y)
+                    for (int x = 0; x < picture.width(); ++x)
+                        sum += std::max(0, qGray(background.rgb()) - qGray(picture.pixel(x, y)));
+                return sum;
+            };
+            QString oneLine = text;
+            oneLine.replace('\n', ' ');
+            const QFontMetrics metrics(message->font());
+            QImage whole(metrics.horizontalAdvance(oneLine) + 20, metrics.height() + 10, QImage::Format_RGB32);
+            whole.fill(background);
+            {
+                QPainter painter(&whole);
+                painter.setFont(message->font());
+                painter.setPen(message->palette().color(message->foregroundRole()));
+                painter.drawText(10, 5 + metrics.ascent(), oneLine);
+            }
+            const double drawn = double(ink(message->grab().toImage())) / double(ink(whole));
+            QVERIFY2(drawn > 0.97 && drawn < 1.03, qPrintable(QString("%1 of the ink drawn").arg(drawn)));
+        });
     }
 
     void keysAnswerAsTheDesktopDid_data()
@@ -223,26 +282,92 @@ private slots:
         QCOMPARE(qtNameFilters("A|*.a;*.b|B|*.c"), QString("A (*.a *.b);;B (*.c)"));
     }
 
+    // The type box names the kind of file without its pattern, the pattern
+    // still filters, and every column of the list fits in the dialog.
     void realFileDialogShowsTitleAndFilter()
     {
+        // Enough leagues for the list to need its scroll bar, which takes room too.
+        QTemporaryDir dir;
+        QStringList leagues;
+        for (int i = 1; i <= 40; ++i)
+            leagues << QString("league%1.lea").arg(i, 2, 10, QChar('0'));
+        for (const QString& name : leagues + QStringList{"notes.txt"}) {
+            QFile file(dir.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QVERIFY(QDir(dir.path()).mkdir("folder"));
         QtAsker asker;
         FileRequest request;
         request.mode = FileRequest::Mode::Open;
         request.title = "Open a League file";
         request.filter = "Veldor Picker League files|*.lea";
         request.mustExist = true;
+        request.fileName = dir.filePath("league01.lea");
         bool checked = false;
         QTimer::singleShot(0, [&] {
             QFileDialog* dialog = nullptr;
             QTRY_VERIFY((dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) != nullptr);
+            auto reject = qScopeGuard([&] { dialog->reject(); });
             QCOMPARE(dialog->windowTitle(), QString("Open a League file"));
-            QCOMPARE(dialog->nameFilters(), QStringList{"Veldor Picker League files (*.lea)"});
             QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFile);
+            QCOMPARE(dialog->findChild<QComboBox*>("fileTypeCombo")->currentText(),
+                     QString("Veldor Picker League files"));
+
+            auto* view = dialog->findChild<QTreeView*>("treeView");
+            QVERIFY(view && view->isVisible());
+            QStringList listed;
+            QTRY_VERIFY([&] {
+                listed.clear();
+                const QModelIndex root = view->rootIndex();
+                for (int r = 0; r < view->model()->rowCount(root); ++r)
+                    listed << view->model()->index(r, 0, root).data().toString();
+                return listed.size() == 41;
+            }());
+            listed.sort();
+            QCOMPARE(listed, QStringList{"folder"} + leagues);
+
+            const QHeaderView* header = view->header();
+            QCOMPARE(header->count(), 4);  // Name, Size, Type, Date Modified
+            // Each column as wide as what it shows ("empty document", the date),
+            // and all of them inside the view.
+            for (int column = 1; column < header->count(); ++column)
+                QTRY_VERIFY2(static_cast<const QAbstractItemView*>(view)->sizeHintForColumn(column) <= header->sectionSize(column),
+                             qPrintable(QString("column %1 is %2 wide, shows %3")
+                                            .arg(column)
+                                            .arg(header->sectionSize(column))
+                                            .arg(static_cast<const QAbstractItemView*>(view)->sizeHintForColumn(column))));
+            for (int column = 0; column < header->count(); ++column)
+                QTRY_VERIFY2(header->sectionViewportPosition(column) + header->sectionSize(column)
+                             <= view->viewport()->width(),
+                         qPrintable(QString("column %1 ends at %2 of %3")
+                                        .arg(header->model()->headerData(column, Qt::Horizontal).toString())
+                                        .arg(header->sectionViewportPosition(column) + header->sectionSize(column))
+                                        .arg(view->viewport()->width())));
             checked = true;
-            dialog->reject();
         });
         QVERIFY(!asker.askFile(request).has_value());
         QVERIFY(checked);
+    }
+
+    // "dot." typed into the real save dialog names "dot.lea", not "dot..lea".
+    void realSaveDialogAddsTheExtensionOnce()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir::setCurrent(dir.path()));
+        QtAsker asker;
+        FileDialog save(FileRequest::Mode::Save, "Save your own LEAGUE files", "Veldor Picker League files|*.lea");
+        save.setDefaultExt("lea");
+        QTimer::singleShot(0, [&] {
+            QFileDialog* dialog = nullptr;
+            QTRY_VERIFY((dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) != nullptr);
+            dialog->setDirectory(dir.path());
+            auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+            QVERIFY(name);
+            name->setText("dot.");
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        QVERIFY(save.execute(asker));
+        QCOMPARE(save.fileName(), QDir(dir.path()).filePath("dot.lea"));
     }
 
     void listModelFollowsTheCoreList()
