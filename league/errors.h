@@ -19,6 +19,11 @@ namespace league::errors {
 
 [[noreturn]] inline void writeError() { throw LeagueError("Stream write error"); }
 
+[[noreturn]] inline void outOfMemory(const std::string& fileName)
+{
+    throw OutOfMemoryError("Not enough memory to load " + fileName);
+}
+
 [[noreturn]] inline void cannotInsert() { throw LeagueError("Unable to insert a line"); }
 
 }  // namespace league::errors

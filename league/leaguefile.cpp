@@ -37,13 +37,14 @@ std::string formatLeague(const TeamList& list)
 
 void loadLeague(TeamList& list, const std::string& fileName)
 {
-    std::string bytes;
+    std::size_t line = 0;
     try {
-        bytes = platform::readWholeFile(fileName);
+        std::string bytes = platform::readWholeFile(fileName);
+        line = list.adoptText(bytes);
     } catch (const std::bad_alloc&) {
-        errors::cannotInsert();
+        errors::outOfMemory(fileName);
     }
-    if (const std::size_t line = list.adoptText(bytes); line != 0)
+    if (line != 0)
         throw LeagueError("Line " + std::to_string(line) + " of " + fileName + " is longer than " +
                           std::to_string(kMaxNameBytes) + " bytes");
 }

@@ -17,6 +17,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A load that ran out of memory. Not a LeagueError: the file itself may be
+// fine, so the forms, which drop a file that cannot be loaded without a
+// word, let this one reach the unhandled-error box.
+class OutOfMemoryError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // Read form: text ends at the first NUL; CR LF, a lone CR and a lone LF are
 // each one break; text after the last break is the last name; a trailing
 // break gives no extra empty name. The views point into `bytes`.
@@ -28,7 +36,8 @@ std::string formatLeague(const TeamList& list);
 // Replaces the list's content with the file's names. Nothing changes when it
 // fails: "Cannot open file <name>" when the file cannot be opened (missing,
 // a folder, no access, held by another program), or a message naming the
-// file and the line when a name is longer than kMaxNameBytes.
+// file and the line when a name is longer than kMaxNameBytes, and
+// OutOfMemoryError("Not enough memory to load <name>").
 void loadLeague(TeamList& list, const std::string& fileName);
 
 // Writes the list atomically: the old file stays as it was unless the whole
