@@ -351,7 +351,10 @@ int main(int argc, char** argv)
     s.defaults = TEAMPICKER_DEFAULTS;
     s.folder = std::filesystem::absolute(takeFlag(argc, argv, "data").value_or("bench-data")).string();
     const int startupRuns = std::stoi(takeFlag(argc, argv, "startup-runs").value_or("21"));
-    const bool onlyBenchmarks = takeFlag(argc, argv, "extras").value_or("yes") == "no";
+    // --extras=no: no memory or start-up runs; --extras=startup: those runs only.
+    const std::string extras = takeFlag(argc, argv, "extras").value_or("yes");
+    const bool onlyBenchmarks = extras == "no";
+    const bool onlyStartup = extras == "startup";
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
@@ -366,12 +369,21 @@ int main(int argc, char** argv)
     registerWindowBenchmarks();
 
     Recorder recorder;
-    benchmark::RunSpecifiedBenchmarks(&recorder);
+    if (!onlyStartup)
+        benchmark::RunSpecifiedBenchmarks(&recorder);
     benchmark::Shutdown();
 
     Peak corePeak{0, "skipped"}, windowPeak{0, "skipped"}, oneBytePeak{0, "skipped"};
     StartupFigures startup;
     startup.problem = "skipped";
+    if (onlyStartup) {
+        startup = measureStartup(startupRuns);
+        const double p = median(startup.program), m = median(startup.minimal), t = median(startup.minimalText);
+        std::printf("Start-up, median of %d: program %s, one-line window %s, empty window %s; program %s the "
+                    "one-line window\n",
+                    startupRuns, ms(p).c_str(), ms(t).c_str(), ms(m).c_str(), times(p / t).c_str());
+        return startup.problem.empty() ? 0 : 1;
+    }
     if (!onlyBenchmarks) {
         std::fprintf(stderr, "Peak memory ...\n");
         corePeak = peakAbove("load", leagueFile(kLargest), leagueFile(0));
