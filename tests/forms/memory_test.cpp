@@ -4,6 +4,7 @@
 // told to, and one case lowers the address-space limit as `ulimit -v` does.
 #include "draw/clock.h"
 #include "forms/hoofd.h"
+#include "support/sanitizer.h"
 #include "support/scriptedasker.h"
 #include "support/workfolder.h"
 #include "toolkit/guard.h"
@@ -75,18 +76,6 @@ QByteArray bigLeague(int names)
         bytes += "Club " + QByteArray::number(i) + "\r\n";
     return bytes;
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
 
 }  // namespace
 

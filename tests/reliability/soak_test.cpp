@@ -9,6 +9,7 @@
 #include "forms/change.h"
 #include "forms/hoofd.h"
 #include "league/leaguefile.h"
+#include "support/sanitizer.h"
 #include "support/scriptedasker.h"
 #include "toolkit/guard.h"
 #include "toolkit/listbox.h"
@@ -33,18 +34,6 @@ using sandbox::namesOf;
 using sandbox::written;
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
 
 constexpr int kRounds = 4000;
 // A bound for slow machines and sanitizer builds; a normal run ends by count.

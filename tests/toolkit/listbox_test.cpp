@@ -67,38 +67,31 @@ State stateOf(QListView& view)
             view.indexAt(view.viewport()->rect().center()).row()};
 }
 
-// "key" steps: down up pgdn pgup home end, each optionally shift+ or ctrl+;
-// "click N" clicks the row drawn at N pixels from the viewport's top;
-// "scroll N" sets the scroll bar; "wheel" turns the wheel one notch down.
+// Steps: a key as Qt names it ("Down", "Shift+PgDown", "Ctrl+Space");
+// "click N" clicks the row drawn at N pixels from the viewport's top, and
+// "Shift click N", "Ctrl click N" with the key held; "scroll N" sets the
+// scroll bar; "wheel" turns the wheel one notch down.
 void work(QListView& view, const QString& script)
 {
-    static const QHash<QString, Qt::Key> keys{{"down", Qt::Key_Down}, {"up", Qt::Key_Up},
-                                              {"pgdn", Qt::Key_PageDown}, {"pgup", Qt::Key_PageUp},
-                                              {"home", Qt::Key_Home}, {"end", Qt::Key_End},
-                                              {"space", Qt::Key_Space}};
     for (const QString& step : script.split(QStringLiteral("; "), Qt::SkipEmptyParts)) {
-        QStringList parts = step.split(QLatin1Char(' '));
-        QString stroke = parts.takeFirst();
-        Qt::KeyboardModifiers modifiers;
-        if (stroke.startsWith(QLatin1String("shift+"))) {
-            modifiers |= Qt::ShiftModifier;
-            stroke = stroke.mid(6);
-        } else if (stroke.startsWith(QLatin1String("ctrl+"))) {
-            modifiers |= Qt::ControlModifier;
-            stroke = stroke.mid(5);
-        }
-        if (stroke == QLatin1String("click")) {
-            QTest::mouseClick(view.viewport(), Qt::LeftButton, modifiers, QPoint(20, parts.value(0).toInt()));
-        } else if (stroke == QLatin1String("scroll")) {
-            view.verticalScrollBar()->setValue(parts.value(0).toInt());
-        } else if (stroke == QLatin1String("wheel")) {
+        const QStringList words = step.split(QLatin1Char(' '));
+        if (words.contains(QLatin1String("click"))) {
+            const Qt::KeyboardModifiers held = words.first() == QLatin1String("Shift") ? Qt::ShiftModifier
+                                               : words.first() == QLatin1String("Ctrl") ? Qt::ControlModifier
+                                                                                         : Qt::NoModifier;
+            QTest::mouseClick(view.viewport(), Qt::LeftButton, held, QPoint(20, words.last().toInt()));
+        } else if (words.first() == QLatin1String("scroll")) {
+            view.verticalScrollBar()->setValue(words.last().toInt());
+        } else if (words.first() == QLatin1String("wheel")) {
             const QPoint at = view.viewport()->rect().center();
             QWheelEvent wheel(at, view.viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
                               Qt::NoModifier, Qt::NoScrollPhase, false);
             QApplication::sendEvent(view.viewport(), &wheel);
         } else {
-            QVERIFY2(keys.contains(stroke), qPrintable(QStringLiteral("unknown step ") + step));
-            QTest::keyClick(&view, keys.value(stroke), modifiers);
+            const QKeySequence key(step);
+            QVERIFY2(key.count() == 1 && key[0].key() != Qt::Key_unknown,
+                     qPrintable(QStringLiteral("unknown step ") + step));
+            QTest::keyClick(&view, key[0].key(), key[0].keyboardModifiers());
         }
     }
 }
@@ -113,22 +106,23 @@ private slots:
         QTest::addColumn<int>("rows");
         QTest::addColumn<bool>("extended");
         QTest::addColumn<QString>("script");
-        QTest::newRow("arrows") << 100 << true << "down; down; down; up";
-        QTest::newRow("page down and up") << 100 << true << "down; pgdn; pgdn; pgup";
-        QTest::newRow("page down to the end") << 100 << true << "end; pgup; pgdn; pgdn";
-        QTest::newRow("page up to the top") << 100 << true << "pgdn; pgdn; pgup; pgup; pgup";
-        QTest::newRow("home and end") << 100 << true << "end; home; end";
-        QTest::newRow("shift ranges") << 100 << true << "click 20; shift+pgdn; shift+down; shift+up";
-        QTest::newRow("shift to the end") << 100 << true << "click 40; shift+end";
-        QTest::newRow("ctrl picks rows") << 100 << true << "click 5; ctrl+down; ctrl+down; ctrl+space; ctrl+pgdn; ctrl+space";
-        QTest::newRow("clicks after scrolling") << 100 << true << "scroll 30; click 100; shift+click 200; ctrl+click 5";
-        QTest::newRow("click below the last row") << 5 << true << "click 20; click 200; shift+click 250";
+        QTest::newRow("arrows") << 100 << true << "Down; Down; Down; Up";
+        QTest::newRow("page down and up") << 100 << true << "Down; PgDown; PgDown; PgUp";
+        QTest::newRow("page down to the end") << 100 << true << "End; PgUp; PgDown; PgDown";
+        QTest::newRow("page up to the top") << 100 << true << "PgDown; PgDown; PgUp; PgUp; PgUp";
+        QTest::newRow("home and end") << 100 << true << "End; Home; End";
+        QTest::newRow("shift ranges") << 100 << true << "click 20; Shift+PgDown; Shift+Down; Shift+Up";
+        QTest::newRow("shift to the end") << 100 << true << "click 40; Shift+End";
+        QTest::newRow("ctrl picks rows") << 100 << true
+                                         << "click 5; Ctrl+Down; Ctrl+Down; Ctrl+Space; Ctrl+PgDown; Ctrl+Space";
+        QTest::newRow("clicks after scrolling") << 100 << true << "scroll 30; click 100; Shift click 200; Ctrl click 5";
+        QTest::newRow("click below the last row") << 5 << true << "click 20; click 200; Shift click 250";
         QTest::newRow("wheel") << 100 << true << "wheel; wheel; click 50";
         QTest::newRow("scroll past the end") << 100 << true << "scroll 1000; click 270";
-        QTest::newRow("fewer rows than fit") << 10 << true << "pgdn; pgdn; pgup; end";
-        QTest::newRow("single selection") << 100 << false << "click 30; pgdn; shift+down; ctrl+click 60; end";
-        QTest::newRow("empty list") << 0 << true << "down; pgdn; end; click 10";
-        QTest::newRow("a million rows") << 1'000'000 << true << "end; pgup; shift+home; click 100";
+        QTest::newRow("fewer rows than fit") << 10 << true << "PgDown; PgDown; PgUp; End";
+        QTest::newRow("single selection") << 100 << false << "click 30; PgDown; Shift+Down; Ctrl click 60; End";
+        QTest::newRow("empty list") << 0 << true << "Down; PgDown; End; click 10";
+        QTest::newRow("a million rows") << 1'000'000 << true << "End; PgUp; Shift+Home; click 100";
     }
 
     void behavesAsAStockListView()
