@@ -363,6 +363,14 @@ void TeamList::assignRows(const TeamList& source, const std::vector<std::size_t>
     for (const std::size_t p : positions)
         if (p >= n)
             throw std::out_of_range("List index out of bounds");
+    // Every row, in order: the same rows, so share them.
+    bool everyRow = source.kind_ == ListKind::Sorted && positions.size() == n && n > 0;
+    for (std::size_t i = 0; everyRow && i < n; ++i)
+        everyRow = positions[i] == i;
+    if (everyRow) {
+        shareFrom(source);
+        return;
+    }
     std::size_t live = 0;
     try {
         auto rows = std::make_shared<std::vector<Row>>();

@@ -475,6 +475,13 @@ TEST(TeamListSharing, ChosenRowsOutliveTheLeagueTheyCameFrom)
     selected.add("Aalst");
     EXPECT_EQ(namesOf(selected), (Names{"Aalst", "aalst", "Eupen", "Gent"}));
 
+    // Every row chosen: the rows themselves are shared, and still each list changes alone.
+    TeamList all(ListKind::Sorted);
+    all.assignRows(available, {0});
+    EXPECT_EQ(namesOf(all), (Names{"Lier"}));
+    all.add("Aalst");
+    EXPECT_EQ(namesOf(available), (Names{"Lier"}));
+
     selected.assignRows(available, {});
     EXPECT_EQ(selected.count(), 0u);
     EXPECT_THROW(selected.assignRows(available, {1}), std::out_of_range);
