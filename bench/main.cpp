@@ -20,6 +20,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include <unistd.h>
 
@@ -41,6 +42,11 @@ std::string leagueFolder(std::size_t names)
     return setup().folder + "/default-" + std::to_string(names);
 }
 
+std::string oneByteFolder()
+{
+    return setup().folder + "/default-one-byte";
+}
+
 std::size_t fileBytes(std::size_t names)
 {
     return static_cast<std::size_t>(std::filesystem::file_size(leagueFile(names)));
@@ -59,6 +65,12 @@ void prepareLeagues()
         fs::create_directories(leagueFolder(n));
         writeFile(leagueFolder(n) + "/belgium first division.lea", bytes);
     }
+    fs::create_directories(oneByteFolder());
+    std::string oneByte;
+    oneByte.reserve(3 * kOneByteNames);
+    for (std::size_t i = 0; i < kOneByteNames; ++i)
+        oneByte += "a\r\n";
+    writeFile(oneByteFolder() + "/belgium first division.lea", oneByte);
 }
 
 namespace {
@@ -178,7 +190,8 @@ Peak peakAbove(const std::string& mode, const std::string& full, const std::stri
     return {*loaded - *base, {}};
 }
 
-void printSummary(const Recorder& r, const Peak& corePeak, const Peak& windowPeak, const StartupFigures& startup)
+void printSummary(const Recorder& r, const Peak& corePeak, const Peak& windowPeak, const Peak& oneBytePeak,
+                  const StartupFigures& startup)
 {
     const double file = static_cast<double>(fileBytes(kLargest));
     std::printf("\n## Summary\n\n");
@@ -241,36 +254,48 @@ void printSummary(const Recorder& r, const Peak& corePeak, const Peak& windowPea
 
     std::printf("\n| target | measured | ratio | |\n|---|---|---|---|\n");
     if (large)
-        std::printf("| sorted load of 10^6 names ≤ sort -f | %s | %s sort -f | %s |\n", wallCpu(*large).c_str(),
-                    times(large->seconds / sortF).c_str(), verdict(large->seconds <= sortF));
+        std::printf("| sorted load of 10^6 names ≤ 0.2 × sort -f | %s | %s sort -f | %s |\n", wallCpu(*large).c_str(),
+                    times(large->seconds / sortF).c_str(), verdict(large->seconds <= 0.2 * sortF));
     for (const char* name : {"window/start_with_league", "window/load_button"})
         if (const Figure* f = r.find(name, kLargest))
-            std::printf("| main window, 10^6 names into both lists and shown (%s) < 1 s | %s | %s sort -f | %s |\n",
+            std::printf("| main window, 10^6 names into both lists and shown (%s) ≤ 0.4 × sort -f | %s | %s sort -f | "
+                        "%s |\n",
                         std::strcmp(name, "window/load_button") == 0 ? "Load button" : "start-up league",
-                        wallCpu(*f).c_str(), times(f->seconds / sortF).c_str(), verdict(f->seconds < 1.0));
+                        wallCpu(*f).c_str(), times(f->seconds / sortF).c_str(), verdict(f->seconds <= 0.4 * sortF));
     if (startup.problem.empty() && !startup.program.empty()) {
         const double p = median(startup.program);
         const double m = median(startup.minimal);
         const double t = median(startup.minimalText);
-        std::printf("| start-up to first shown window ≤ 1.25 × minimal Qt program | %s vs %s (median of %zu each) | "
-                    "%s minimal, %s sort -f | %s |\n",
-                    ms(p).c_str(), ms(m).c_str(), startup.program.size(), times(p / m).c_str(),
-                    times(p / sortF).c_str(), verdict(p <= 1.25 * m));
-        std::printf("| (for comparison: the minimal window with one line of text) | %s | %s minimal; the program is "
-                    "%s of it | |\n",
-                    ms(t).c_str(), times(t / m).c_str(), times(p / t).c_str());
+        std::printf("| start-up to first shown window ≤ 1.1 × a minimal window with one line of text | %s vs %s "
+                    "(median of %zu each) | %s the one-line window, %s sort -f | %s |\n",
+                    ms(p).c_str(), ms(t).c_str(), startup.program.size(), times(p / t).c_str(),
+                    times(p / sortF).c_str(), verdict(p <= 1.1 * t));
+        std::printf("| (for comparison: the minimal empty window) | %s | the program is %s of it, the one-line "
+                    "window %s | |\n",
+                    ms(m).c_str(), times(p / m).c_str(), times(t / m).c_str());
     } else {
-        std::printf("| start-up ≤ 1.25 × minimal Qt program | not measured: %s | | |\n", startup.problem.c_str());
+        std::printf("| start-up ≤ 1.1 × a minimal window with text | not measured: %s | | |\n",
+                    startup.problem.c_str());
     }
-    for (const auto& [label, peak] : {std::pair<const char*, const Peak&>{"sorted list alone", corePeak},
-                                      std::pair<const char*, const Peak&>{"main window, both lists", windowPeak}}) {
+    for (const auto& [label, peak, bound] :
+         {std::tuple<const char*, const Peak&, double>{"sorted list alone", corePeak, 3.0},
+          std::tuple<const char*, const Peak&, double>{"main window, both lists", windowPeak, 2.0}}) {
         if (peak.problem.empty())
-            std::printf("| peak memory, 10^6 names (%s) ≤ 3 × file size above baseline | %s for a %s file | %s file | "
-                        "%s |\n",
-                        label, mib(peak.bytes).c_str(), mib(file).c_str(), times(peak.bytes / file).c_str(),
-                        verdict(peak.bytes <= 3 * file));
+            std::printf("| peak memory, 10^6 names (%s) ≤ %.0f × file size above baseline | %s for a %s file | %s "
+                        "file | %s |\n",
+                        label, bound, mib(peak.bytes).c_str(), mib(file).c_str(), times(peak.bytes / file).c_str(),
+                        verdict(peak.bytes <= bound * file));
         else
             std::printf("| peak memory (%s) | not measured: %s | | |\n", label, peak.problem.c_str());
+    }
+    if (oneBytePeak.problem.empty()) {
+        const double perName = oneBytePeak.bytes / static_cast<double>(kOneByteNames);
+        std::printf("| peak memory per name, %zu one-byte names (a %s league of \"a\" lines), main window, both "
+                    "lists ≤ 24 bytes | %s above baseline | %.1f bytes a name, %s the file | %s |\n",
+                    kOneByteNames, mib(3.0 * kOneByteNames).c_str(), mib(oneBytePeak.bytes).c_str(), perName,
+                    times(oneBytePeak.bytes / (3.0 * kOneByteNames)).c_str(), verdict(perName <= 24));
+    } else {
+        std::printf("| peak memory per one-byte name | not measured: %s | | |\n", oneBytePeak.problem.c_str());
     }
 }
 
@@ -327,7 +352,10 @@ int main(int argc, char** argv)
     s.defaults = TEAMPICKER_DEFAULTS;
     s.folder = std::filesystem::absolute(takeFlag(argc, argv, "data").value_or("bench-data")).string();
     const int startupRuns = std::stoi(takeFlag(argc, argv, "startup-runs").value_or("21"));
-    const bool onlyBenchmarks = takeFlag(argc, argv, "extras").value_or("yes") == "no";
+    // --extras=no: no memory or start-up runs; --extras=startup: those runs only.
+    const std::string extras = takeFlag(argc, argv, "extras").value_or("yes");
+    const bool onlyBenchmarks = extras == "no";
+    const bool onlyStartup = extras == "startup";
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
@@ -343,19 +371,29 @@ int main(int argc, char** argv)
     registerHelpBenchmarks();
 
     Recorder recorder;
-    benchmark::RunSpecifiedBenchmarks(&recorder);
+    if (!onlyStartup)
+        benchmark::RunSpecifiedBenchmarks(&recorder);
     benchmark::Shutdown();
 
-    Peak corePeak{0, "skipped"}, windowPeak{0, "skipped"};
+    Peak corePeak{0, "skipped"}, windowPeak{0, "skipped"}, oneBytePeak{0, "skipped"};
     StartupFigures startup;
     startup.problem = "skipped";
+    if (onlyStartup) {
+        startup = measureStartup(startupRuns);
+        const double p = median(startup.program), m = median(startup.minimal), t = median(startup.minimalText);
+        std::printf("Start-up, median of %d: program %s, one-line window %s, empty window %s; program %s the "
+                    "one-line window\n",
+                    startupRuns, ms(p).c_str(), ms(t).c_str(), ms(m).c_str(), times(p / t).c_str());
+        return startup.problem.empty() ? 0 : 1;
+    }
     if (!onlyBenchmarks) {
         std::fprintf(stderr, "Peak memory ...\n");
         corePeak = peakAbove("load", leagueFile(kLargest), leagueFile(0));
         windowPeak = peakAbove("window", leagueFolder(kLargest), leagueFolder(0));
+        oneBytePeak = peakAbove("window", oneByteFolder(), leagueFolder(0));
         std::fprintf(stderr, "Start-up, %d runs of each program ...\n", startupRuns);
         startup = measureStartup(startupRuns);
     }
-    printSummary(recorder, corePeak, windowPeak, startup);
+    printSummary(recorder, corePeak, windowPeak, oneBytePeak, startup);
     return 0;
 }

@@ -12,6 +12,8 @@ namespace bench {
 inline constexpr std::size_t kSizes[] = {1'000, 10'000, 100'000, 1'000'000};
 inline constexpr std::size_t kLargest = 1'000'000;
 inline constexpr std::size_t kDrawSmall = 16;
+// The league of one-byte names: "a" CR LF, 100 MB of it.
+inline constexpr std::size_t kOneByteNames = 33'333'333;
 
 struct Setup {
     std::string folder;    // generated league files and scratch space
@@ -28,6 +30,7 @@ Setup& setup();
 void prepareLeagues();
 std::string leagueFile(std::size_t names);  // 0: the empty league
 std::string leagueFolder(std::size_t names);
+std::string oneByteFolder();
 std::size_t fileBytes(std::size_t names);
 
 void registerCoreBenchmarks();

@@ -326,17 +326,16 @@ QLabel* TMain::keuze(int k) const { return this->*keuzeMembers_.at(static_cast<s
 
 QLabel* TMain::playerNumber(int k) const { return this->*numberMembers_.at(static_cast<std::size_t>(k - 1)); }
 
-// Throws on failure; the lists keep what the loads before the failure did.
-// The file is read once: read twice, a league rewritten in between would
-// leave the two lists holding different leagues.
+// All or nothing: the league is read, split and sorted once, off to the
+// side, and only then shown in both lists, which share it; a failure, out of
+// memory included, leaves both lists, both counts and Pick as they were.
+// Read once, a league rewritten meanwhile cannot end up in one list only.
 void TMain::loadBoth(const std::string& fileName)
 {
-    league::loadLeague(availableTeams_, fileName);
-    std::vector<std::string_view> names;
-    names.reserve(availableTeams_.count());
-    for (std::size_t r = 0; r < availableTeams_.count(); ++r)
-        names.push_back(availableTeams_.get(r));
-    selectedTeams_.assign(names);
+    league::TeamList loaded(league::ListKind::Sorted);
+    league::loadLeague(loaded, fileName);
+    availableTeams_.take(loaded);
+    selectedTeams_.shareFrom(availableTeams_);
 }
 
 void TMain::loadQuietly(const std::string& fileName)
@@ -381,14 +380,9 @@ void TMain::SelectClick()
     // Cleared first: if the list refuses the new names, it stays empty and
     // the count and Pick keep their old state.
     selectedTeams_.clear();
-    // Views into availableTeams_, which does not change while they live. One
-    // assign sorts them all at once; adding a million names one by one would not.
-    std::vector<std::string_view> names;
-    const std::vector<std::size_t> rows = AvailableList->selectedRows();
-    names.reserve(rows.size());
-    for (std::size_t row : rows)
-        names.push_back(availableTeams_.get(row));
-    selectedTeams_.assign(names);
+    // The chosen rows, top to bottom, are already in sorted order; they keep
+    // referring to the names availableTeams_ holds, copying none.
+    selectedTeams_.assignRows(availableTeams_, AvailableList->selectedRows());
     showCount(SeAantal, Label1, kSeAantalLeft, selectedTeams_.count());
     Pick->setEnabled(selectedTeams_.count() >= 1);
 }

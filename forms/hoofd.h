@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The main window. TMain holds the league twice as core lists: availableTeams_
-// as loaded (league/), selectedTeams_ as chosen; toolkit::ListBox shows both
-// without copying. Pick hands selectedTeams_ to draw::TeamDraw and shows its
+// The main window. TMain holds the league as two core lists that share one
+// copy of it: availableTeams_ as loaded (league/), selectedTeams_ as chosen;
+// toolkit::ListBox shows both without copying. Pick hands selectedTeams_ to draw::TeamDraw and shows its
 // texts in Keuze1 ... Keuze16. Questions go through toolkit::Asker, handlers through the guard.
 // The last draw (last_) stays with its instant, so the results column can be
 // copied, replayed from that instant, or one of its players drawn again.

@@ -3,7 +3,6 @@
 #include "league/teamlist.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 namespace league {
@@ -77,11 +76,12 @@ std::uint64_t loadWord(const char* p)
     return w;
 }
 
+// Plain shifts, which every compiler turns into one byte-swapping load.
 std::uint64_t loadBigEndian(const char* p)
 {
-    const std::uint64_t w = loadWord(p);
-    if constexpr (std::endian::native == std::endian::little)
-        return __builtin_bswap64(w);
+    std::uint64_t w = 0;
+    for (int i = 0; i < 8; ++i)
+        w = (w << 8) | static_cast<unsigned char>(p[i]);
     return w;
 }
 

@@ -32,6 +32,11 @@ namespace league::errors {
                       " names, the most this program loads");
 }
 
+[[noreturn]] inline void outOfMemory(const std::string& fileName)
+{
+    throw OutOfMemoryError("Not enough memory to load " + fileName);
+}
+
 [[noreturn]] inline void cannotInsert() { throw LeagueError("Unable to insert a line"); }
 
 }  // namespace league::errors

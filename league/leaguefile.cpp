@@ -56,21 +56,22 @@ void checkNameCount(std::string_view text, const std::string& fileName)
 
 void loadLeague(TeamList& list, const std::string& fileName)
 {
-    std::string bytes;
+    std::size_t line = 0;
     try {
-        bytes = platform::readWholeFile(fileName, kMaxLeagueBytes);
+        std::string bytes = platform::readWholeFile(fileName, kMaxLeagueBytes);
         // The list keeps this buffer: make it the text's size, not the file's
         // (a short league padded with NULs, a file that grew while read).
         bytes.resize(detail::leagueText(bytes).size());
         if (bytes.capacity() - bytes.size() > 4096)
             bytes.shrink_to_fit();
+        checkNameCount(bytes, fileName);
+        line = list.adoptText(bytes);
     } catch (const platform::FileTooLarge&) {
         errors::leagueTooLarge(fileName);
     } catch (const std::bad_alloc&) {
-        errors::cannotInsert();
+        errors::outOfMemory(fileName);
     }
-    checkNameCount(bytes, fileName);
-    if (const std::size_t line = list.adoptText(bytes); line != 0)
+    if (line != 0)
         throw LeagueError("Line " + std::to_string(line) + " of " + fileName + " is longer than " +
                           std::to_string(kMaxNameBytes) + " bytes");
 }

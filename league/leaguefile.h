@@ -29,6 +29,14 @@ public:
 inline constexpr std::size_t kMaxLeagueBytes = std::size_t{256} * 1024 * 1024;
 inline constexpr std::size_t kMaxLeagueNames = std::size_t{64} * 1024 * 1024;
 
+// A load that ran out of memory. Not a LeagueError: the file itself may be
+// fine, so the forms, which drop a file that cannot be loaded without a
+// word, let this one reach the unhandled-error box.
+class OutOfMemoryError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // Read form: text ends at the first NUL; CR LF, a lone CR and a lone LF are
 // each one break; text after the last break is the last name; a trailing
 // break gives no extra empty name. The views point into `bytes`.
@@ -42,8 +50,9 @@ std::string formatLeague(const TeamList& list);
 // a folder, no access, held by another program, not a regular file), a
 // message naming the file and the limit when it has more than
 // kMaxLeagueBytes bytes or kMaxLeagueNames names, or a message naming the
-// file and the line when a name is longer than kMaxNameBytes. The list's
-// buffer is the size of the text (up to the first NUL), not of the file.
+// file and the line when a name is longer than kMaxNameBytes; and
+// OutOfMemoryError("Not enough memory to load <name>"). The list's buffer
+// is the size of the text (up to the first NUL), not of the file.
 void loadLeague(TeamList& list, const std::string& fileName);
 
 // Writes the list atomically: the old file stays as it was unless the whole

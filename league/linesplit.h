@@ -2,7 +2,9 @@
 // Cutting league text into names, shared by splitLeague and the loader.
 #pragma once
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -27,7 +29,22 @@ void forEachName(std::string_view text, F&& f)
     std::size_t start = 0;
     std::size_t i = 0;
     for (;;) {
-        while (i < n && static_cast<unsigned char>(s[i]) > '\r')  // the common case, one compare a byte
+        // The common case: eight bytes at a time, none of them a control
+        // character up to CR. The lowest flagged byte is always a true one.
+        constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+        while (i + 8 <= n) {
+            std::uint64_t w;
+            std::memcpy(&w, s + i, sizeof w);
+            if constexpr (std::endian::native != std::endian::little)
+                break;
+            const std::uint64_t low = (w - kOnes * ('\r' + 1)) & ~w & (kOnes * 0x80);
+            if (low != 0) {
+                i += static_cast<std::size_t>(std::countr_zero(low)) / 8;
+                break;
+            }
+            i += 8;
+        }
+        while (i < n && static_cast<unsigned char>(s[i]) > '\r')
             ++i;
         if (i >= n)
             break;

@@ -6,6 +6,7 @@
 #include "league/linesplit.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <functional>
 #include <limits>
@@ -25,8 +26,70 @@ using errors::cannotInsert;
     throw LeagueError("Team name is longer than " + std::to_string(kMaxNameBytes) + " bytes");
 }
 
+// Sorts rows by their keys alone: an in-place most-significant-byte radix
+// sort (American flag sort), so sorting needs no second array and a load
+// peaks at the file and its rows. `shift` is the bit position of the byte
+// that decides at this depth.
+template <class Row>
+void radixSortByKey(Row* first, Row* last, int shift)
+{
+    constexpr std::ptrdiff_t kSmall = 128;
+    for (;;) {
+        if (last - first <= kSmall) {
+            std::sort(first, last, [](const Row& a, const Row& b) { return a.key < b.key; });
+            return;
+        }
+        std::size_t counts[256] = {};
+        for (const Row* r = first; r != last; ++r)
+            ++counts[(r->key >> shift) & 0xFF];
+        if (counts[(first->key >> shift) & 0xFF] == static_cast<std::size_t>(last - first)) {
+            // One bucket: go straight to the highest byte in which the keys differ.
+            std::uint64_t any = 0, all = ~std::uint64_t{0};
+            for (const Row* r = first; r != last; ++r) {
+                any |= r->key;
+                all &= r->key;
+            }
+            // Bytes above this one are the same in every row by now.
+            const std::uint64_t differ = any ^ all;
+            if (differ == 0)
+                return;
+            shift = (63 - std::countl_zero(differ)) / 8 * 8;
+            continue;
+        }
+        Row* heads[256];
+        Row* ends[256];
+        Row* at = first;
+        for (int b = 0; b < 256; ++b) {
+            heads[b] = at;
+            at += counts[b];
+            ends[b] = at;
+        }
+        for (int b = 0; b < 256; ++b) {
+            while (heads[b] != ends[b]) {
+                Row moving = *heads[b];
+                int to = static_cast<int>((moving.key >> shift) & 0xFF);
+                while (to != b) {
+                    std::swap(moving, *heads[to]++);
+                    to = static_cast<int>((moving.key >> shift) & 0xFF);
+                }
+                *heads[b]++ = moving;
+            }
+        }
+        if (shift == 0)
+            return;
+        Row* start = first;
+        for (int b = 0; b < 256; ++b) {
+            Row* end = start + counts[b];
+            if (counts[b] > 1)
+                radixSortByKey(start, end, shift - 8);
+            start = end;
+        }
+        return;
+    }
+}
+
 // Sorts rows by their keys, then each run of equal keys by the next eight
-// folded bytes, and so on: most of the work is integer compares on the rows
+// folded bytes, and so on: most of the work is integer work on the rows
 // themselves, not string compares that chase names through the buffer. Runs
 // that still tie after a few chunks, or whose names have ended, get the full
 // comparison. Keys are restored to the first chunk on the way out.
@@ -34,7 +97,7 @@ template <class Row, class FullLess>
 void sortByChunks(std::string_view text, Row* first, Row* last, std::size_t chunk, const FullLess& fullLess)
 {
     constexpr std::size_t kMaxChunk = 8;
-    std::sort(first, last, [](const Row& a, const Row& b) { return a.key < b.key; });
+    radixSortByKey(first, last, 56);
     for (Row* run = first; run != last;) {
         Row* end = run + 1;
         while (end != last && end->key == run->key)
@@ -93,16 +156,22 @@ std::size_t TeamList::maxRows()
     return INT_MAX;
 }
 
+const std::string& TeamList::text() const
+{
+    static const std::string empty;
+    return text_ ? *text_ : empty;
+}
+
 std::string_view TeamList::get(std::size_t position) const
 {
-    if (position >= rows_.size())
+    if (position >= count())
         throw std::out_of_range("List index out of bounds");
-    return view(rows_[position]);
+    return view((*rows_)[position]);
 }
 
 void TeamList::checkRoom(std::size_t extraRows, std::size_t extraBytes) const
 {
-    if (extraRows > maxRows() - rows_.size() || extraBytes > kMaxTextBytes - text_.size())
+    if (extraRows > maxRows() - count() || extraBytes > kMaxTextBytes - textSize())
         cannotInsert();
 }
 
@@ -116,7 +185,7 @@ bool TeamList::rowLess(const std::string& text, const Row& a, const Row& b)
 
 bool TeamList::less(const Row& a, const Row& b) const
 {
-    return rowLess(text_, a, b);
+    return rowLess(text(), a, b);
 }
 
 TeamList::Row TeamList::rowFor(std::string_view name, std::size_t offset)
@@ -127,11 +196,14 @@ TeamList::Row TeamList::rowFor(std::string_view name, std::size_t offset)
                static_cast<std::uint32_t>(name.size()), utf8 ? 0u : 1u};
 }
 
-TeamList::Row TeamList::makeRow(std::string_view name)
+void TeamList::ownRows()
 {
-    const Row row = rowFor(name, text_.size());
-    text_.append(name);
-    return row;
+    if (!rows_)
+        rows_ = std::make_shared<std::vector<Row>>();
+    else if (rows_.use_count() > 1)
+        rows_ = std::make_shared<std::vector<Row>>(*rows_);
+    if (!text_)
+        text_ = std::make_shared<std::string>();
 }
 
 std::size_t TeamList::add(std::string_view name)
@@ -143,32 +215,38 @@ std::size_t TeamList::add(std::string_view name)
     Row row{};
     std::size_t position = 0;
     try {
-        // The name may be a view into this very list (add(list.get(i))); keep
-        // it alive across a reallocation of text_.
+        // The name may be a view into this very list (add(list.get(i))), or
+        // into a list sharing its text; keep it alive across a new buffer.
         std::string own;
         const std::less<const char*> before;
-        if (!before(name.data(), text_.data()) && before(name.data(), text_.data() + text_.size())) {
+        const std::string& current = text();
+        if (!before(name.data(), current.data()) && before(name.data(), current.data() + current.size())) {
             own.assign(name);
             name = own;
         }
-        // Space freed by remove() is taken back when text_ would grow anyway.
-        const std::size_t freeBytes = text_.size() - liveBytes_;
-        const bool overflows = name.size() > kMaxTextBytes - text_.size();
-        const bool grows = text_.size() + name.size() > text_.capacity();
-        if ((overflows && freeBytes > 0) || (grows && freeBytes > liveBytes_))
+        ownRows();
+        // Space freed by remove() is taken back when the text would grow
+        // anyway; a text shared with another list is never written to.
+        std::string& text = *text_;
+        const std::size_t freeBytes = text.size() - liveBytes_;
+        const bool overflows = name.size() > kMaxTextBytes - text.size();
+        const bool grows = text.size() + name.size() > text.capacity();
+        if (text_.use_count() > 1 || (overflows && freeBytes > 0) || (grows && freeBytes > liveBytes_))
             compact(name.size());
         checkRoom(1, name.size());
 
         // Room first, so that nothing can fail between the observer's two calls.
-        if (rows_.size() == rows_.capacity())
-            rows_.reserve(std::min(maxRows(), std::max<std::size_t>(16, rows_.size() + rows_.size() / 2)));
-        row = makeRow(name);
+        std::vector<Row>& rows = *rows_;
+        if (rows.size() == rows.capacity())
+            rows.reserve(std::min(maxRows(), std::max<std::size_t>(16, rows.size() + rows.size() / 2)));
+        row = rowFor(name, text_->size());
+        text_->append(name);
         if (kind_ == ListKind::Plain) {
-            position = rows_.size();
+            position = rows.size();
         } else {
-            auto at = std::upper_bound(rows_.begin(), rows_.end(), row,
+            auto at = std::upper_bound(rows.begin(), rows.end(), row,
                                        [this](const Row& a, const Row& b) { return less(a, b); });
-            position = static_cast<std::size_t>(at - rows_.begin());
+            position = static_cast<std::size_t>(at - rows.begin());
         }
     } catch (const std::bad_alloc&) {
         cannotInsert();
@@ -176,7 +254,7 @@ std::size_t TeamList::add(std::string_view name)
 
     if (observer_)
         observer_->aboutToInsert(position);
-    rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(position), row);
+    rows_->insert(rows_->begin() + static_cast<std::ptrdiff_t>(position), row);
     liveBytes_ += row.length;
     if (observer_)
         observer_->insertDone(position);
@@ -185,22 +263,22 @@ std::size_t TeamList::add(std::string_view name)
 
 void TeamList::compact(std::size_t extraBytes)
 {
-    std::string text;
-    text.reserve(std::min(kMaxTextBytes, liveBytes_ + std::max(extraBytes, liveBytes_ / 2)));
-    for (Row& row : rows_) {
+    auto text = std::make_shared<std::string>();
+    text->reserve(std::min(kMaxTextBytes, liveBytes_ + std::max(extraBytes, liveBytes_ / 2)));
+    for (Row& row : *rows_) {
         const std::string_view name = view(row);
-        row.offset = static_cast<std::uint32_t>(text.size());
-        text.append(name);
+        row.offset = static_cast<std::uint32_t>(text->size());
+        text->append(name);
     }
-    text_.swap(text);
+    text_ = std::move(text);
 }
 
 void TeamList::clear()
 {
     if (observer_)
         observer_->aboutToReset();
-    std::string().swap(text_);
-    std::vector<Row>().swap(rows_);
+    text_.reset();
+    rows_.reset();
     liveBytes_ = 0;
     if (observer_)
         observer_->resetDone();
@@ -208,14 +286,23 @@ void TeamList::clear()
 
 void TeamList::remove(std::size_t position)
 {
-    if (position >= rows_.size())
+    if (position >= count())
         throw std::out_of_range("List index out of bounds");
+    if (rows_.use_count() > 1) {
+        try {
+            ownRows();
+        } catch (const std::bad_alloc&) {
+            cannotInsert();
+        }
+    }
     if (observer_)
         observer_->aboutToRemove(position);
-    liveBytes_ -= rows_[position].length;
-    rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(position));
-    if (rows_.empty()) {
-        text_.clear();
+    std::vector<Row>& rows = *rows_;
+    liveBytes_ -= rows[position].length;
+    rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(position));
+    if (rows.empty()) {
+        // Let go of the text; shared with another list, it is that list's now.
+        text_.reset();
         liveBytes_ = 0;
     }
     if (observer_)
@@ -234,15 +321,72 @@ void TeamList::assign(const std::vector<std::string_view>& names)
         cannotInsert();
 
     try {
-        std::string text;
-        text.reserve(total);
-        std::vector<Row> rows;
-        rows.reserve(names.size());
+        auto text = std::make_shared<std::string>();
+        text->reserve(total);
+        auto rows = std::make_shared<std::vector<Row>>();
+        rows->reserve(names.size());
         for (const std::string_view name : names) {
-            rows.push_back(rowFor(name, text.size()));
-            text.append(name);
+            rows->push_back(rowFor(name, text->size()));
+            text->append(name);
         }
+        if (kind_ == ListKind::Sorted && !rows->empty())
+            sortByChunks(std::string_view(*text), rows->data(), rows->data() + rows->size(), 0,
+                         [&text](const Row& a, const Row& b) { return rowLess(*text, a, b); });
         install(std::move(text), std::move(rows), total);
+    } catch (const std::bad_alloc&) {
+        cannotInsert();
+    }
+}
+
+void TeamList::shareFrom(const TeamList& other)
+{
+    if (&other == this)
+        return;
+    if (kind_ == ListKind::Sorted && other.kind_ != ListKind::Sorted)
+        throw std::invalid_argument("a sorted list shares only sorted rows");
+    install(other.text_, other.rows_, other.liveBytes_);
+}
+
+void TeamList::take(TeamList& other)
+{
+    if (&other == this)
+        return;
+    if (kind_ == ListKind::Sorted && other.kind_ != ListKind::Sorted)
+        throw std::invalid_argument("a sorted list shares only sorted rows");
+    install(other.text_, other.rows_, other.liveBytes_);
+    other.clear();
+}
+
+void TeamList::assignRows(const TeamList& source, const std::vector<std::size_t>& positions)
+{
+    const std::size_t n = source.count();
+    for (const std::size_t p : positions)
+        if (p >= n)
+            throw std::out_of_range("List index out of bounds");
+    // Every row, in order: the same rows, so share them.
+    bool everyRow = source.kind_ == ListKind::Sorted && positions.size() == n && n > 0;
+    for (std::size_t i = 0; everyRow && i < n; ++i)
+        everyRow = positions[i] == i;
+    if (everyRow) {
+        shareFrom(source);
+        return;
+    }
+    std::size_t live = 0;
+    try {
+        auto rows = std::make_shared<std::vector<Row>>();
+        rows->reserve(positions.size());
+        for (const std::size_t p : positions) {
+            rows->push_back((*source.rows_)[p]);
+            live += rows->back().length;
+        }
+        // Rows taken from a sorted list in its order are already sorted.
+        const bool sorted = source.kind_ == ListKind::Sorted && std::is_sorted(positions.begin(), positions.end());
+        if (kind_ == ListKind::Sorted && !sorted && !rows->empty()) {
+            const std::string& text = source.text();
+            sortByChunks(std::string_view(text), rows->data(), rows->data() + rows->size(), 0,
+                         [&text](const Row& a, const Row& b) { return rowLess(text, a, b); });
+        }
+        install(source.text_, std::move(rows), live);
     } catch (const std::bad_alloc&) {
         cannotInsert();
     }
@@ -257,20 +401,16 @@ std::size_t TeamList::adoptText(std::string& bytes)
     if (count > maxRows())
         cannotInsert();
 
-    std::vector<Row> rows;
-    try {
-        rows.reserve(count);
-    } catch (const std::bad_alloc&) {
-        cannotInsert();
-    }
+    auto rows = std::make_shared<std::vector<Row>>();
+    rows->reserve(count);
     std::size_t tooLongLine = 0;
     std::size_t live = 0;
     detail::forEachName(text, [&](std::size_t offset, std::size_t length) {
         if (length > kMaxNameBytes) {
-            tooLongLine = rows.size() + 1;
+            tooLongLine = rows->size() + 1;
             return false;
         }
-        rows.push_back(rowFor(text.substr(offset, length), offset));
+        rows->push_back(rowFor(text.substr(offset, length), offset));
         live += length;
         return true;
     });
@@ -278,18 +418,28 @@ std::size_t TeamList::adoptText(std::string& bytes)
         return tooLongLine;
 
     bytes.resize(text.size());
-    install(std::move(bytes), std::move(rows), live);
+    // The text stays as long as the list: no room left over from reading.
+    if (bytes.capacity() - bytes.size() > bytes.size() / 16 + 64)
+        bytes.shrink_to_fit();
+    if (kind_ == ListKind::Sorted && !rows->empty())
+        sortByChunks(std::string_view(bytes), rows->data(), rows->data() + rows->size(), 0,
+                     [&bytes](const Row& a, const Row& b) { return rowLess(bytes, a, b); });
+    auto owned = std::make_shared<std::string>(std::move(bytes));
+    install(std::move(owned), std::move(rows), live);
     return 0;
 }
 
-void TeamList::install(std::string&& text, std::vector<Row>&& rows, std::size_t liveBytes)
+void TeamList::install(Text text, Rows rows, std::size_t liveBytes)
 {
-    // Sort before telling anyone: the observer sees the old list until the reset.
-    if (kind_ == ListKind::Sorted && !rows.empty())
-        sortByChunks(std::string_view(text), rows.data(), rows.data() + rows.size(), 0,
-                     [&text](const Row& a, const Row& b) { return rowLess(text, a, b); });
+    // Only pointers change here, nothing that can fail. The observer sees the
+    // old list until the reset.
     if (observer_)
         observer_->aboutToReset();
+    if (!rows || rows->empty()) {
+        text.reset();
+        rows.reset();
+        liveBytes = 0;
+    }
     text_.swap(text);
     rows_.swap(rows);
     liveBytes_ = liveBytes;

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Team lists: a league held in memory, in file order or kept sorted.
 //
-// Names are bytes and stay bytes. A list keeps every name in one shared
-// buffer and orders small fixed-size row records, so a league of a million
-// clubs costs little more than the file itself and sorts in O(n log n).
+// Names are bytes and stay bytes. A list keeps every name in one buffer and
+// orders small fixed-size row records, so a league of a million clubs costs
+// little more than the file itself. Two lists may share the buffer, and while
+// they hold the same rows the rows too: each copies only what it changes.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,7 +57,7 @@ public:
     TeamList& operator=(const TeamList&) = delete;
 
     ListKind kind() const { return kind_; }
-    std::size_t count() const { return rows_.size(); }
+    std::size_t count() const { return rows_ ? rows_->size() : 0; }
     // The name at a position in the list's own order; valid until the next
     // change. A position past the end throws std::out_of_range, as remove() does.
     std::string_view get(std::size_t position) const;
@@ -71,6 +73,18 @@ public:
     // names are checked before anything changes.
     void assign(const std::vector<std::string_view>& names);
 
+    // Shows exactly what `other` holds, sharing its names and rows until
+    // either list changes (one reset). Allocates nothing, so it cannot run
+    // out of memory. A sorted list shares only another sorted list's rows.
+    void shareFrom(const TeamList& other);
+    // Takes over everything `other` holds and leaves it empty (one reset
+    // each); allocates nothing either.
+    void take(TeamList& other);
+    // Replaces the content with the rows at `positions` of `source`, in
+    // their order in `source` (one reset), sharing its names. All or
+    // nothing: "Unable to insert a line" when there is no room.
+    void assignRows(const TeamList& source, const std::vector<std::size_t>& positions);
+
     // One observer at a time; null unhooks it.
     void setObserver(TeamListObserver* observer);
 
@@ -81,29 +95,36 @@ private:
     // The loader hands over the file's own buffer instead of copying names.
     friend void loadLeague(TeamList& list, const std::string& fileName);
 
+    // 16 bytes: a one-byte name costs its row and its line of the file.
     struct Row {
         std::uint64_t key;    // first bytes of the folded name, big-endian, for quick compares
-        std::uint32_t offset; // into text_
+        std::uint32_t offset; // into the text
         std::uint32_t length : 31;
         std::uint32_t cp1252 : 1;  // not valid UTF-8, so compared as Windows-1252
     };
+    using Text = std::shared_ptr<std::string>;
+    using Rows = std::shared_ptr<std::vector<Row>>;
+
     static Row rowFor(std::string_view name, std::size_t offset);
-    Row makeRow(std::string_view name);
     bool less(const Row& a, const Row& b) const;
-    std::string_view view(const Row& r) const { return {text_.data() + r.offset, r.length}; }
+    const std::string& text() const;
+    std::string_view view(const Row& r) const { return {text_->data() + r.offset, r.length}; }
+    std::size_t textSize() const { return text_ ? text_->size() : 0; }
     void checkRoom(std::size_t extraRows, std::size_t extraBytes) const;
     static bool rowLess(const std::string& text, const Row& a, const Row& b);
     // Takes `text` (a league file's bytes) as the new content when every name
     // fits; returns 0 then, else the 1-based line of the first name that is
-    // too long, leaving list and text untouched.
+    // too long, leaving list and text untouched. Lets std::bad_alloc through.
     std::size_t adoptText(std::string& text);
-    void install(std::string&& text, std::vector<Row>&& rows, std::size_t liveBytes);
+    void install(Text text, Rows rows, std::size_t liveBytes);
+    // Rows and text of this list alone, so they may change.
+    void ownRows();
     void compact(std::size_t extraBytes);
 
     ListKind kind_;
-    std::string text_;
-    std::vector<Row> rows_;
-    std::size_t liveBytes_ = 0;  // bytes of text_ that rows refer to; the rest is free
+    Text text_;  // null when empty; may be shared with other lists
+    Rows rows_;  // likewise
+    std::size_t liveBytes_ = 0;  // bytes of the text that rows refer to; the rest is free
     TeamListObserver* observer_ = nullptr;
 };
 

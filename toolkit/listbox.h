@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A list box over a core team list: the view asks for the rows it draws, so
-// a league of a million clubs shows at once and costs no copy.
+// a league of a million clubs shows at once and costs no copy. Every row is
+// one height, so the view derives a row from its position and keeps nothing
+// per row (QListView's own layout keeps an int per row, even with uniform
+// item sizes).
 #pragma once
 
 #include "league/teamlist.h"
 
 #include <QAbstractListModel>
 #include <QListView>
+#include <QPersistentModelIndex>
 
 #include <vector>
 
@@ -49,8 +53,33 @@ public:
     // The selected rows, top to bottom.
     std::vector<std::size_t> selectedRows() const;
 
+    QRect visualRect(const QModelIndex& index) const override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    QModelIndex indexAt(const QPoint& point) const override;
+    void doItemsLayout() override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    int horizontalOffset() const override;
+    int verticalOffset() const override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
+    QRegion visualRegionForSelection(const QItemSelection& selection) const override;
+    QModelIndexList selectedIndexes() const override;
+    void updateGeometries() override;
+    bool isIndexHidden(const QModelIndex& index) const override;
+
 private:
+    int rows() const;
+    // The row at a y of the viewport, or -1 past either end.
+    int rowAtY(int y) const;
+    int rowsPerPage() const;
+    QRect rowRect(int row) const;
+
     TeamListModel* model_;
+    QPersistentModelIndex hover_;
 };
 
 }  // namespace toolkit

@@ -278,6 +278,23 @@ const OrderCase kOrderCases[] = {
 INSTANTIATE_TEST_SUITE_P(Collation, SortedOrder, testing::ValuesIn(kOrderCases),
                          [](const testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
 
+// Every name of the table many times over, shuffled: enough rows for the
+// key sort's radix passes, which small lists never reach.
+TEST(Collation, TableInBulkSortsAsTheComparisonDoes)
+{
+    Names names;
+    for (int copy = 0; copy < 40; ++copy)
+        for (const OrderCase& c : kOrderCases)
+            names.insert(names.end(), c.sorted.begin(), c.sorted.end());
+    std::shuffle(names.begin(), names.end(), std::mt19937(5));
+    Names expected = names;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const std::string& a, const std::string& b) { return compareNames(a, b) < 0; });
+    TeamList list(ListKind::Sorted);
+    assignAll(list, names);
+    EXPECT_EQ(namesOf(list), expected);
+}
+
 TEST(Collation, TwinsInBothEncodingsFoldAlike)
 {
     EXPECT_EQ(league::detail::compareFolded("\xC3\x89toile Carouge", "\xC9toile Carouge"), 0);
@@ -394,6 +411,101 @@ TEST(TeamListObserver, EitherSideMayDieFirst)
         list.setObserver(&late);
     }
     EXPECT_TRUE(late.gone);
+}
+
+}  // namespace
+
+// ---- Lists that share one league -----------------------------------------
+
+namespace {
+
+TEST(TeamListSharing, SharedListShowsTheSameNamesFromTheSameBytes)
+{
+    TeamList available(ListKind::Sorted);
+    assignAll(available, {"Gent", "Aalst", "Genk"});
+    TeamList selected(ListKind::Sorted);
+    Recorder events;
+    selected.setObserver(&events);
+    selected.shareFrom(available);
+    EXPECT_EQ(namesOf(selected), (Names{"Aalst", "Genk", "Gent"}));
+    EXPECT_EQ(selected.get(1).data(), available.get(1).data());  // no copy
+    EXPECT_EQ(events.events, (Names{"aboutToReset", "resetDone"}));
+    selected.setObserver(nullptr);
+}
+
+TEST(TeamListSharing, EachListChangesAloneAndTheOtherKeepsItsNames)
+{
+    // A table of what one of two sharing lists does; the other must not notice.
+    struct Change {
+        const char* what;
+        void (*apply)(TeamList&);
+        Names changed;
+    };
+    const Change changes[] = {
+        {"add", [](TeamList& l) { l.add("Brugge"); }, {"Aalst", "Brugge", "Genk", "Gent"}},
+        {"add its own name", [](TeamList& l) { l.add(l.get(0)); }, {"Aalst", "Aalst", "Genk", "Gent"}},
+        {"remove", [](TeamList& l) { l.remove(0); }, {"Genk", "Gent"}},
+        {"clear", [](TeamList& l) { l.clear(); }, {}},
+        {"assign", [](TeamList& l) { assignAll(l, {"Lier"}); }, {"Lier"}},
+    };
+    for (const Change& c : changes) {
+        for (const bool changeTheFirst : {true, false}) {
+            TeamList first(ListKind::Sorted);
+            assignAll(first, {"Gent", "Aalst", "Genk"});
+            TeamList second(ListKind::Sorted);
+            second.shareFrom(first);
+            c.apply(changeTheFirst ? first : second);
+            EXPECT_EQ(namesOf(changeTheFirst ? first : second), c.changed) << c.what;
+            EXPECT_EQ(namesOf(changeTheFirst ? second : first), (Names{"Aalst", "Genk", "Gent"})) << c.what;
+        }
+    }
+}
+
+TEST(TeamListSharing, ChosenRowsOutliveTheLeagueTheyCameFrom)
+{
+    TeamList available(ListKind::Sorted);
+    assignAll(available, {"Gent", "aalst", "Genk", "Beveren", "Eupen"});
+    TeamList selected(ListKind::Sorted);
+    selected.assignRows(available, {0, 2, 4});
+    EXPECT_EQ(namesOf(selected), (Names{"aalst", "Eupen", "Gent"}));
+    EXPECT_EQ(selected.get(0).data(), available.get(0).data());
+    // The next league replaces the available list's text; the chosen rows keep theirs.
+    assignAll(available, {"Lier"});
+    EXPECT_EQ(namesOf(selected), (Names{"aalst", "Eupen", "Gent"}));
+    selected.add("Aalst");
+    EXPECT_EQ(namesOf(selected), (Names{"Aalst", "aalst", "Eupen", "Gent"}));
+
+    // Every row chosen: the rows themselves are shared, and still each list changes alone.
+    TeamList all(ListKind::Sorted);
+    all.assignRows(available, {0});
+    EXPECT_EQ(namesOf(all), (Names{"Lier"}));
+    all.add("Aalst");
+    EXPECT_EQ(namesOf(available), (Names{"Lier"}));
+
+    selected.assignRows(available, {});
+    EXPECT_EQ(selected.count(), 0u);
+    EXPECT_THROW(selected.assignRows(available, {1}), std::out_of_range);
+}
+
+TEST(TeamListSharing, RowsOfAPlainListAreSortedIntoASortedOne)
+{
+    TeamList plain(ListKind::Plain);
+    assignAll(plain, {"Gent", "aalst", "Genk"});
+    TeamList sorted(ListKind::Sorted);
+    sorted.assignRows(plain, {2, 0, 1});
+    EXPECT_EQ(namesOf(sorted), (Names{"aalst", "Genk", "Gent"}));
+    EXPECT_THROW(sorted.shareFrom(plain), std::invalid_argument);
+}
+
+TEST(TeamListSharing, TakeMovesTheLeagueAndEmptiesTheSource)
+{
+    TeamList staged(ListKind::Sorted);
+    assignAll(staged, {"b", "a"});
+    TeamList shown(ListKind::Sorted);
+    assignAll(shown, {"old"});
+    shown.take(staged);
+    EXPECT_EQ(namesOf(shown), (Names{"a", "b"}));
+    EXPECT_EQ(staged.count(), 0u);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "league/teamlist.h"
+#include "support/sanitizer.h"
 
 #include <cstddef>
 #include <functional>
@@ -19,17 +20,7 @@ namespace sandbox {
 
 // AddressSanitizer holds freed memory back on purpose (its quarantine), so
 // resident and peak memory say little under it.
-#if defined(__SANITIZE_ADDRESS__)
-inline constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-inline constexpr bool kAddressSanitizer = true;
-#else
-inline constexpr bool kAddressSanitizer = false;
-#endif
-#else
-inline constexpr bool kAddressSanitizer = false;
-#endif
+using ::kAddressSanitizer;
 
 using Names = std::vector<std::string>;
 

@@ -10,6 +10,7 @@
 #include "forms/change.h"
 #include "forms/hoofd.h"
 #include "league/leaguefile.h"
+#include "support/sanitizer.h"
 #include "support/scriptedasker.h"
 #include "toolkit/guard.h"
 #include "toolkit/listbox.h"
@@ -34,8 +35,6 @@ using sandbox::namesOf;
 using sandbox::written;
 
 namespace {
-
-using sandbox::kAddressSanitizer;
 
 constexpr int kRounds = 4000;
 // A bound for slow machines and sanitizer builds; a normal run ends by count.
