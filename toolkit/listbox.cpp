@@ -182,6 +182,9 @@ void ListBox::scrollContentsBy(int, int)
 
 void ListBox::scrollTo(const QModelIndex& index, ScrollHint hint)
 {
+    // A row just added is not yet in the scroll bar's range; lay out first,
+    // as QListView does, or the scroll stops short of it.
+    executeDelayedItemsLayout();
     const QRect rect = visualRect(index);
     if (!rect.isValid())
         return;
