@@ -5,4 +5,6 @@ TEST_PACKAGES=("${BUILD_PACKAGES[@]}" googletest libgtest-dev xvfb xauth xdotool
                # packaging checks and the Windows build of the core
                desktop-file-utils appstream dpkg-dev file g++-mingw-w64-x86-64-posix wine64
                # the accessibility tree and the end-to-end test read through AT-SPI
-               at-spi2-core dbus-daemon dbus-bin python3-gi gir1.2-atspi-2.0 python3-pyatspi)
+               at-spi2-core dbus-daemon dbus-bin python3-gi gir1.2-atspi-2.0 python3-pyatspi
+               # the layout tests under more font setups, the program under a window manager
+               fonts-urw-base35 fonts-noto-core fonts-dejavu-extra openbox)
