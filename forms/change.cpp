@@ -4,6 +4,7 @@
 #include "league/leaguefile.h"
 #include "toolkit/filedrop.h"
 #include "toolkit/fonts.h"
+#include "toolkit/noescape.h"
 #include "toolkit/guard.h"
 #include "toolkit/listbox.h"
 #include "toolkit/picturebutton.h"
@@ -76,6 +77,7 @@ Tchangeform::Tchangeform(toolkit::Asker& asker, QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFont(toolkit::defaultFont());
+    new toolkit::NoEscape(this);  // closed only by its Close button or close control
     SaveDialog1.setDefaultExt(QStringLiteral("lea"));
     OpenDialog1.setMustExist(false);
 

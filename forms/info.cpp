@@ -2,6 +2,7 @@
 
 #include "forms/branding.h"
 #include "toolkit/fonts.h"
+#include "toolkit/noescape.h"
 #include "toolkit/windowplacement.h"
 
 #include <QLabel>
@@ -27,6 +28,7 @@ TInfoform::TInfoform(toolkit::Asker& /*asker*/, QWidget* parent) : QDialog(paren
     setWindowTitle(QStringLiteral("Coming Soon ..."));
     setFont(toolkit::defaultFont());
     new toolkit::FirstShowPlacement(this, QSize(544, 375));
+    new toolkit::NoEscape(this);  // closed only by its close control
 
     Label1 = label(this, "Label1", QStringLiteral("Coming soon :"), QRect(16, 16, 249, 38));
     QFont script = toolkit::namedFont(QStringLiteral("Bertram LET"), 32,

@@ -29,6 +29,23 @@ wait "$pid" && code=0 || code=$?
 [ "$code" -eq 0 ] || fail "exit code $code"
 rm -rf "$work"
 
+echo "-- Qt's own options are not the program's: no mirrored window, no other caption, no other platform"
+work=$(mktemp -d)
+cp "$data/belgium first division.lea" "$data/readme.txt" "$work/"
+(cd "$work" && exec "$program" -reverse -qwindowtitle Hello -platform offscreen -platformpluginpath "$work") &
+pid=$!
+win=$(wait_window "Veldor Team  Picker v2.0") || fail "main window not shown under its own caption"
+xdotool search --name "Hello" >/dev/null 2>&1 && fail "a window took the caption from -qwindowtitle"
+eval "$(xdotool getwindowgeometry --shell "$win")"
+[ "$WIDTH" -eq 778 ] || fail "window width $WIDTH, want 778"
+# Not mirrored: the Close button is still at 528,464 of the client area.
+xdotool mousemove --window "$win" $((528 + 48)) $((HEIGHT - 525 + 464 + 16)) click 1
+for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && { kill "$pid"; fail "Close is not where it belongs: the layout was mirrored"; }
+wait "$pid" && code=0 || code=$?
+[ "$code" -eq 0 ] || fail "exit code $code"
+rm -rf "$work"
+
 echo "-- without its files: the open dialog, then the help text box, then the main window"
 work=$(mktemp -d)
 (cd "$work" && exec "$program") &

@@ -14,6 +14,7 @@
 #include "toolkit/messagebox.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -224,6 +225,52 @@ private slots:
         press(Qt::Key_C, Qt::AltModifier);
         QTRY_VERIFY(!form->isVisible());
         QCOMPARE(asker_.boxRequests.size(), asks ? 1u : 0u);
+    }
+
+    // Shown modally, as the main window shows them: Escape in any of their
+    // controls leaves them open and asks nothing; the editor still asks its
+    // question when its close control closes it afterwards.
+    void escapeLeavesTheWindowOpen_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("control");
+        QTest::newRow("league editor, list") << "changeform" << "Nieuwlist";
+        QTest::newRow("league editor, typing a name") << "changeform" << "Edit1";
+        QTest::newRow("league editor, Close button") << "changeform" << "BitBtn1";
+        QTest::newRow("help window, text") << "Help" << "Memo1";
+        QTest::newRow("help window, Close button") << "Help" << "BitBtn1";
+        QTest::newRow("coming-soon window, address") << "Infoform" << "Edit1";
+    }
+    void escapeLeavesTheWindowOpen()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, control);
+        auto form = makeWindow(window);
+        auto* dialog = qobject_cast<QDialog*>(form.get());
+        QVERIFY(dialog);
+        bool stayed = false;
+        QTimer::singleShot(0, dialog, [&] {
+            QTRY_VERIFY(dialog->isVisible());
+            dialog->activateWindow();
+            QTRY_VERIFY(dialog->isActiveWindow());
+            auto* target = dialog->findChild<QWidget*>(control);
+            QVERIFY(target);
+            target->setFocus();
+            if (auto* edit = qobject_cast<QLineEdit*>(target); edit && !edit->isReadOnly())
+                QTest::keyClicks(edit, QStringLiteral("Club Brugge"));
+            QTest::keyClick(target, Qt::Key_Escape);
+            QTest::qWait(50);
+            stayed = dialog->isVisible() && asker_.boxRequests.empty();
+            if (window == QLatin1String("changeform"))
+                asker_.answerBox(toolkit::BoxAnswer::No);
+            dialog->close();  // the close control
+        });
+        dialog->exec();
+        QVERIFY(stayed);
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(asker_.boxRequests.size(), window == QLatin1String("changeform") ? 1u : 0u);
+        if (auto* edit = dialog->findChild<QLineEdit*>(control); edit && !edit->isReadOnly())
+            QCOMPARE(edit->text(), QStringLiteral("Club Brugge"));  // Escape cleared nothing either
     }
 
     void editorMenusOpenWithAlt_data()
