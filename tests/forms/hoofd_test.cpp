@@ -161,7 +161,22 @@ private:
         return enabled;
     }
 
-    static QString note(const TMain& main) { return child(main, "Bevel1")->toolTip(); }
+    // The draw's note as the results menu shows it in its first, disabled
+    // lines; screen readers get the same as the results column's description.
+    static QString note(const TMain& main)
+    {
+        QStringList lines;
+        for (const char* name : {"DrawNote1", "DrawNote2"}) {
+            const QAction* line = action(main, name);
+            [&] { QVERIFY(!line->isEnabled()); }();
+            if (line->isVisible())
+                lines << line->text();
+        }
+        const QString shown = lines.join(QLatin1Char('\n'));
+        [&] { QCOMPARE(child(main, "Bevel1")->accessibleDescription(), shown); }();
+        [&] { QVERIFY(child(main, "Bevel1")->toolTip().isEmpty()); }();
+        return shown;
+    }
 
     static QString clipboardAfterCtrlC(QWidget* focus)
     {
@@ -756,7 +771,10 @@ private slots:
         pick(*main, 6, msOfDay(20, 15, 3, 250));
         const QStringList drawn = results(*main);
         QCOMPARE(note(*main), QString("Drawn at 20:15:03.250 UTC"));
-        QCOMPARE(main->keuze(6)->toolTip(), note(*main));
+        QVERIFY(main->keuze(6)->toolTip().isEmpty());  // the window's only tooltip is AvailableList's
+        QMenu* menu = rightClick(*main, onRow(2));
+        QCOMPARE(menu->actions().front(), action(*main, "DrawNote1"));  // the menu's first line
+        menu->hide();
         pick(*main, 6, msOfDay(7, 0, 0, 1));  // another draw in between
         QVERIFY(results(*main) != drawn);
 
@@ -895,10 +913,11 @@ private slots:
             QCOMPARE(action(*main, "Reroll1")->text(), QString("Draw again for player %1").arg(row));
             QStringList items;
             for (QAction* item : menu->actions())
-                items << (item->isSeparator() ? QString("--") : item->text());
+                if (item->isVisible())
+                    items << (item->isSeparator() ? QString("--") : item->text());
             const QString copyKey = QKeySequence(QKeySequence::Copy).toString(QKeySequence::NativeText);
-            QCOMPARE(items, (QStringList{QString("Draw again for player %1").arg(row), "Copy results\t" + copyKey,
-                                         "--", "Replay a draw..."}));
+            QCOMPARE(items, (QStringList{"Drawn at 00:00:00.000 UTC", "--", QString("Draw again for player %1").arg(row),
+                                         "Copy results\t" + copyKey, "--", "Replay a draw..."}));
         }
         menu->hide();
     }
