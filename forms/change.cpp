@@ -5,6 +5,7 @@
 #include "toolkit/filedrop.h"
 #include "toolkit/fonts.h"
 #include "toolkit/noescape.h"
+#include "toolkit/windowplacement.h"
 #include "toolkit/guard.h"
 #include "toolkit/listbox.h"
 #include "toolkit/picturebutton.h"
@@ -162,7 +163,7 @@ Tchangeform::Tchangeform(toolkit::Asker& asker, QWidget* parent)
         toolkit::runGuarded(asker_, [this, pos] { NieuwlistContextPopup(pos); });
     });
 
-    move(200, 109);
+    new toolkit::FramePlacement(this, QPoint(200, 109));
 }
 
 Tchangeform::~Tchangeform()

@@ -14,6 +14,7 @@
 #include "toolkit/pushbutton.h"
 #include "toolkit/statusbar.h"
 #include "toolkit/textcodec.h"
+#include "toolkit/windowplacement.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -142,9 +143,11 @@ TMain::TMain(toolkit::Asker& asker, const draw::Clock& clock, QWidget* parent)
     createResultsMenu();
     setAcceptDrops(true);
 
-    // The client area is fixed; the menu bar sits above it, outside.
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
-    move(-2, 25);
+    // The client area is fixed; the menu bar sits above it, outside. The
+    // border is fixed too, yet the window maximises, the controls staying
+    // where they are.
+    new toolkit::FixedBorder(this, sizeHint());
+    new toolkit::FramePlacement(this, QPoint(-2, 25));
 
     toolkit::runGuarded(asker_, [this] { FormCreate(); });
 }

@@ -312,9 +312,22 @@ private slots:
         QCOMPARE(main->menuBar()->geometry(), QRect(0, 0, 778, menuHeight));
         QCOMPARE(client->geometry(), QRect(0, menuHeight, 778, 525));
         QCOMPARE(main->size(), QSize(778, menuHeight + 525));
-        // Not resizable by dragging.
-        QCOMPARE(main->minimumSize(), main->size());
-        QCOMPARE(main->maximumSize(), main->size());
+        // Not resizable by dragging: another size in the normal state is undone.
+        const QSize normal(778, menuHeight + 525);
+        QCOMPARE(main->minimumSize(), normal);
+        main->resize(900, 700);
+        QTRY_COMPARE(main->size(), normal);
+        // Yet it maximises (a window manager offers that only when the
+        // maximum size is larger), and the controls keep their places.
+        QVERIFY(main->maximumSize().width() > 778 && main->maximumSize().height() > normal.height());
+        const QRect close = child<QWidget>(*main, "BitBtn2")->geometry();
+        main->showMaximized();
+        QTRY_VERIFY(main->isMaximized());
+        QTRY_VERIFY(main->width() > 778);
+        QCOMPARE(client->geometry(), QRect(0, menuHeight, 778, 525));
+        QCOMPARE(child<QWidget>(*main, "BitBtn2")->geometry(), close);
+        main->showNormal();
+        QTRY_COMPARE(main->size(), normal);
         const Qt::WindowFlags flags = main->windowFlags();
         QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint));
         QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
