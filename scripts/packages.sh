@@ -7,4 +7,4 @@ TEST_PACKAGES=("${BUILD_PACKAGES[@]}" googletest libgtest-dev xvfb xauth xdotool
                # the accessibility tree and the end-to-end test read through AT-SPI
                at-spi2-core dbus-daemon dbus-bin python3-gi gir1.2-atspi-2.0 python3-pyatspi
                # the layout tests under more font setups, the program under a window manager
-               fonts-urw-base35 fonts-noto-core fonts-dejavu-extra openbox)
+               fonts-urw-base35 fonts-noto-core fonts-dejavu-extra openbox wmctrl)
