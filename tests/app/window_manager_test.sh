@@ -101,6 +101,23 @@ no_min_max() {
     return 0
 }
 key() { xdotool windowactivate --sync "$1" 2>/dev/null || true; shift; xdotool key --delay 80 "$@"; }
+# Keys on window $1 that should show a window titled $2; prints its id. A
+# busy machine may lose the first keys to a menu bar not yet active, so the
+# keys are tried again a few times after closing any menu left open.
+open_by_keys() {
+    local on=$1 title=$2 id
+    shift 2
+    for _ in 1 2 3; do
+        key "$on" "$@"
+        for _ in $(seq 1 30); do
+            id=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -1) || true
+            [ -n "$id" ] && { echo "$id"; return 0; }
+            sleep 0.1
+        done
+        key "$on" Escape Escape
+    done
+    return 1
+}
 
 work="$scratch/work"
 mkdir "$work"
@@ -118,8 +135,8 @@ normal_h=$H
 menu=$((H - 525))
 
 echo "-- the league editor's frame at 200,109"
-key "$main" alt Down Down Return  # League > Change/Create
-editor=$(wait_window "Create/Change League file") || fail "League > Change/Create did not show the editor"
+editor=$(open_by_keys "$main" "Create/Change League file" alt Down Down Return) \
+    || fail "League > Change/Create did not show the editor"
 frame_at "$editor" 200 109 "league editor"
 client "$editor"
 [ "$W" -eq 379 ] || fail "editor client width $W, want 379"
@@ -137,8 +154,7 @@ done
 xdotool search --onlyvisible --name "^Create/Change League file\$" >/dev/null 2>&1 && fail "No did not close the editor"
 
 echo "-- the About box is centred by its frame too"
-key "$main" alt Right Down Down Down Return  # Info > About ...
-box=$(wait_window "Information") || fail "Info > About ... showed no box"
+box=$(open_by_keys "$main" "Information" alt Right Down Down Down Return) || fail "Info > About ... showed no box"
 centred "$box" "the About box"
 no_min_max "$box" "the About box"
 key "$box" Return
