@@ -8,6 +8,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/session.sh"
 "$source/scripts/deps.sh" "${SESSION_PACKAGES[@]}"
 session_start
+session_window_manager
 
 work="$SESSION_DIR/work"
 mkdir "$work"

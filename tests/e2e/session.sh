@@ -8,7 +8,8 @@
 # SESSION_DIR is a scratch folder removed at the end.
 
 # The Debian packages the session and its Python client need.
-SESSION_PACKAGES=(xvfb xauth xdotool dbus-daemon dbus-bin at-spi2-core python3-gi gir1.2-atspi-2.0 python3-pyatspi)
+SESSION_PACKAGES=(xvfb xauth xdotool dbus-daemon dbus-bin at-spi2-core python3-gi gir1.2-atspi-2.0 python3-pyatspi
+                  openbox wmctrl x11-utils)
 # Debian's Python, where python3-pyatspi lives, whatever python3 is first in PATH.
 PYTHON=/usr/bin/python3
 
@@ -59,6 +60,22 @@ session_start() {
     [ -n "$ok" ] || { echo "the AT-SPI bus did not start" >&2; return 1; }
 
     export QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb
+}
+
+# A window manager on the session's display (openbox with its stock settings),
+# so windows have a close control a test can work (wmctrl -c).
+session_window_manager() {
+    mkdir -p "$SESSION_DIR/openbox/config" "$SESSION_DIR/openbox/cache"
+    XDG_CONFIG_HOME="$SESSION_DIR/openbox/config" XDG_CACHE_HOME="$SESSION_DIR/openbox/cache" \
+        openbox --sm-disable >"$SESSION_DIR/openbox.log" 2>&1 &
+    session_pids+=($!)
+    # It announces itself before it manages windows; the work area comes last.
+    for _ in $(seq 1 100); do
+        xprop -root _NET_WORKAREA 2>/dev/null | grep -q '=' && break
+        sleep 0.1
+    done
+    xprop -root _NET_WORKAREA 2>/dev/null | grep -q '=' || { echo "openbox did not start" >&2; return 1; }
+    sleep 0.5
 }
 
 # Runs a Python check against the program running as PID, then expects the
