@@ -153,6 +153,16 @@ for _ in $(seq 1 50); do
 done
 xdotool search --onlyvisible --name "^Create/Change League file\$" >/dev/null 2>&1 && fail "No did not close the editor"
 
+echo "-- the help window: 736 x 450 with its frame, centred the first time"
+help=$(open_by_keys "$main" "Help" alt Right Down Return) || fail "Info > Help did not show the help window"
+centred "$help" "the help window"
+[ "$FW" -eq 736 ] && [ "$FH" -eq 450 ] || fail "the help window is $FW x $FH with its frame, want 736 x 450"
+key "$help" alt+c
+for _ in $(seq 1 50); do
+    xdotool search --onlyvisible --name "^Help\$" >/dev/null 2>&1 || break
+    sleep 0.1
+done
+
 echo "-- the About box is centred by its frame too"
 box=$(open_by_keys "$main" "Information" alt Right Down Down Down Return) || fail "Info > About ... showed no box"
 centred "$box" "the About box"
