@@ -1,14 +1,12 @@
-// Size and first place of a resizable secondary window. Its size is given
-// with the frame and caption the window manager draws around it, and it is
-// centred on the screen the first time it is shown; later showings leave it
-// where the user left it.
+// Where windows stand on the screen, by their frame: the border and caption
+// the window manager draws around the client area.
 //
 // The frame is only known once the window manager has framed the window, on
-// X11 just after it is mapped. So the first showing starts from the best
-// guess (the frame of the window's own platform window if it already has one,
-// else the frame of another window already on screen, else none) and corrects
-// size and place as soon as the real frame is reported. Where the platform
-// draws no frame at all (offscreen) the client area gets the whole size.
+// X11 just after it is mapped. So a showing starts from the best guess (the
+// frame of the window's own platform window if it already has one, else the
+// frame of another window already on screen, else none) and is corrected
+// once, as soon as the real frame is reported. Where the platform draws no
+// frame at all (offscreen) the client area is the whole window.
 #pragma once
 
 #include <QApplication>
@@ -19,22 +17,40 @@
 #include <QRect>
 #include <QScreen>
 #include <QSize>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
 
 namespace toolkit {
 
-class FirstShowPlacement : public QObject {
+// Places a window when it is shown (the first time only, or every time) and
+// once more when its frame becomes known. Owned by the window; watches its
+// events.
+class FrameSettling : public QObject {
 public:
-    // Owned by `window`; watches its events until the first showing is settled.
-    FirstShowPlacement(QWidget* window, QSize outerSize) : QObject(window), window_(window), outer_(outerSize)
-    {
-        window_->resize(outer_);
-        window_->installEventFilter(this);
-    }
+    enum class Showings { First, Every };
 
-    QSize outerSize() const { return outer_; }
+    FrameSettling(QWidget* window, Showings showings) : QObject(window), window_(window), showings_(showings)
+    {
+        window_->installEventFilter(this);
+        // Qt sends no event when the window manager reports the frame, and
+        // the last event of a showing may come before the report; a busy
+        // window manager may also move the window after framing it. So for a
+        // short while the place is looked after: until half a second after
+        // the frame is known, four seconds at most.
+        poll_.setInterval(25);
+        QObject::connect(&poll_, &QTimer::timeout, this, [this] {
+            if (hasFrame(window_)) {
+                settled_ = true;
+                place(frameOf(window_));  // where it already is, nothing moves
+                if (++framedPolls_ >= 20)
+                    poll_.stop();
+            }
+            if (++polls_ >= 160)
+                poll_.stop();
+        });
+    }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -42,29 +58,23 @@ public:
             return false;
         switch (event->type()) {
         case QEvent::Show:
-            if (!placed_) {
+            if (!placed_ || showings_ == Showings::Every) {
                 placed_ = true;
-                const QSize own = frameOf(window_);
-                settled_ = !own.isNull();
-                fit(settled_ ? own : frameOfOthers());
+                settled_ = hasFrame(window_);
+                place(settled_ ? frameOf(window_) : frameOfOthers());
+                polls_ = framedPolls_ = 0;
+                poll_.start();
             }
             break;
         case QEvent::Hide:
             settled_ = true;
+            poll_.stop();
             break;
         case QEvent::Move:
         case QEvent::Resize:
         case QEvent::WindowActivate:
         case QEvent::Paint:
-            // Once, when the frame is first reported: size and place again,
-            // as the guess may have been wrong in size or in where the
-            // platform put the frame.
-            if (placed_ && !settled_) {
-                if (const QSize own = frameOf(window_); !own.isNull()) {
-                    settled_ = true;
-                    fit(own);
-                }
-            }
+            settle();
             break;
         default:
             break;
@@ -72,7 +82,36 @@ public:
         return false;
     }
 
+protected:
+    // Sizes and moves the window, given the width and height its frame adds.
+    virtual void place(QSize frame) = 0;
+
+    QWidget* window() const { return window_; }
+
+    // The window's frame centred in the screen's available area, never above
+    // or left of its top-left corner, even when the window is larger.
+    static QPoint centredFrame(const QWidget* window, QSize outer)
+    {
+        const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+        if (!screen)
+            return window->pos();
+        const QRect area = screen->availableGeometry();
+        return {area.left() + std::max(0, (area.width() - outer.width()) / 2),
+                area.top() + std::max(0, (area.height() - outer.height()) / 2)};
+    }
+
 private:
+    // Once, when the frame is first reported: the guess may have been wrong
+    // in size or in where the platform put the frame.
+    void settle()
+    {
+        if (placed_ && !settled_ && hasFrame(window_)) {
+            settled_ = true;
+            place(frameOf(window_));
+        }
+    }
+
+    static bool hasFrame(const QWidget* window) { return window->frameGeometry() != window->geometry(); }
     // Width and height the frame adds to the client area.
     static QSize frameOf(const QWidget* window) { return window->frameGeometry().size() - window->size(); }
 
@@ -84,141 +123,70 @@ private:
             const Qt::WindowType type = other->windowType();
             if (type != Qt::Window && type != Qt::Dialog)
                 continue;
-            if (const QSize frame = frameOf(other); !frame.isNull())
-                return frame;
+            if (hasFrame(other))
+                return frameOf(other);
         }
         return {0, 0};
     }
 
-    void fit(QSize frame)
-    {
-        window_->resize(outer_ - frame);
-        const QScreen* screen = QGuiApplication::primaryScreen();
-        if (!screen)
-            return;
-        // Never above or left of the screen's top-left corner, even when the
-        // window is larger than the screen.
-        const QRect area = screen->availableGeometry();
-        const int left = area.left() + std::max(0, (area.width() - outer_.width()) / 2);
-        const int top = area.top() + std::max(0, (area.height() - outer_.height()) / 2);
-        window_->move(left, top);  // a window's position is that of its frame
-    }
-
     QWidget* window_;
-    QSize outer_;
+    Showings showings_;
+    QTimer poll_;
+    int polls_ = 0;
+    int framedPolls_ = 0;
     bool placed_ = false;
     bool settled_ = false;
 };
 
-// A window whose frame, border and caption included, stands at a fixed place
-// on the screen the first time it is shown; later showings leave it where the
-// user left it. Qt places a top-level window by its frame, but under X11 the
-// frame is known only once the window manager has framed the window, after it
-// is mapped; until then Qt takes the given place for the client area. So the
-// window is placed again, once, as soon as the frame is reported.
-class FramePlacement : public QObject {
+// A resizable secondary window whose size is given with its frame, centred
+// on the screen the first time it is shown; later showings leave it where
+// the user left it.
+class FirstShowPlacement : public FrameSettling {
 public:
-    FramePlacement(QWidget* window, QPoint frameTopLeft) : QObject(window), window_(window), place_(frameTopLeft)
+    FirstShowPlacement(QWidget* window, QSize outerSize) : FrameSettling(window, Showings::First), outer_(outerSize)
     {
-        window_->move(place_);
-        window_->installEventFilter(this);
+        window->resize(outer_);
     }
 
-    bool eventFilter(QObject* watched, QEvent* event) override
+    QSize outerSize() const { return outer_; }
+
+protected:
+    void place(QSize frame) override
     {
-        if (watched != window_)
-            return false;
-        switch (event->type()) {
-        case QEvent::Show:
-            if (!placed_) {
-                placed_ = true;
-                window_->move(place_);
-                settled_ = hasFrame();
-            }
-            break;
-        case QEvent::Hide:
-            settled_ = true;
-            break;
-        case QEvent::Move:
-        case QEvent::Resize:
-        case QEvent::WindowActivate:
-        case QEvent::Paint:
-            if (placed_ && !settled_ && hasFrame()) {
-                settled_ = true;
-                window_->move(place_);
-            }
-            break;
-        default:
-            break;
-        }
-        return false;
+        window()->resize(outer_ - frame);
+        window()->move(centredFrame(window(), outer_));  // a window's position is that of its frame
     }
 
 private:
-    bool hasFrame() const { return window_->frameGeometry() != window_->geometry(); }
+    QSize outer_;
+};
 
-    QWidget* window_;
+// A window whose frame stands at a fixed place on the screen the first time
+// it is shown; later showings leave it where the user left it. Qt places a
+// top-level window by its frame, but until the frame is known it takes the
+// place for the client area's, hence the second placing.
+class FramePlacement : public FrameSettling {
+public:
+    FramePlacement(QWidget* window, QPoint frameTopLeft) : FrameSettling(window, Showings::First), place_(frameTopLeft)
+    {
+        window->move(place_);
+    }
+
+protected:
+    void place(QSize /*frame*/) override { window()->move(place_); }
+
+private:
     QPoint place_;
-    bool placed_ = false;
-    bool settled_ = false;
 };
 
 // A window centred on the screen by its frame each time it is shown, as a
-// message box is. The frame is guessed from another window already framed
-// until the window manager reports this one's, then the window is centred
-// again.
-class FrameCentred : public QObject {
+// message box is.
+class FrameCentred : public FrameSettling {
 public:
-    explicit FrameCentred(QWidget* window) : QObject(window), window_(window) { window_->installEventFilter(this); }
+    explicit FrameCentred(QWidget* window) : FrameSettling(window, Showings::Every) {}
 
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched != window_)
-            return false;
-        switch (event->type()) {
-        case QEvent::Show:
-            settled_ = hasFrame();
-            centre(settled_ ? window_->frameGeometry().size() - window_->size() : frameOfOthers());
-            break;
-        case QEvent::Move:
-        case QEvent::Resize:
-        case QEvent::WindowActivate:
-        case QEvent::Paint:
-            if (!settled_ && window_->isVisible() && hasFrame()) {
-                settled_ = true;
-                centre(window_->frameGeometry().size() - window_->size());
-            }
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
-
-private:
-    bool hasFrame() const { return window_->frameGeometry() != window_->geometry(); }
-
-    QSize frameOfOthers() const
-    {
-        for (const QWidget* other : QApplication::topLevelWidgets())
-            if (other != window_ && other->isVisible() && other->frameGeometry() != other->geometry())
-                return other->frameGeometry().size() - other->size();
-        return {0, 0};
-    }
-
-    void centre(QSize frame)
-    {
-        const QScreen* screen = window_->screen() ? window_->screen() : QGuiApplication::primaryScreen();
-        if (!screen)
-            return;
-        const QRect area = screen->availableGeometry();
-        const QSize outer = window_->size() + frame;
-        window_->move(area.left() + (area.width() - outer.width()) / 2,
-                      area.top() + (area.height() - outer.height()) / 2);
-    }
-
-    QWidget* window_;
-    bool settled_ = false;
+protected:
+    void place(QSize frame) override { window()->move(centredFrame(window(), window()->size() + frame)); }
 };
 
 // A fixed, single-line border that still maximises: the window keeps its size
