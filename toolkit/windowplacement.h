@@ -9,6 +9,8 @@
 // frame at all (offscreen) the client area is the whole window.
 #pragma once
 
+#include "toolkit/frameextents.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QMetaObject>
@@ -60,6 +62,10 @@ public:
         case QEvent::Show:
             if (!placed_ || showings_ == Showings::Every) {
                 placed_ = true;
+                // Still unmapped: where the window manager tells the frame
+                // now, the window is mapped at its place from the start.
+                if (!hasFrame(window_))
+                    requestFrameExtents(window_);
                 settled_ = hasFrame(window_);
                 place(settled_ ? frameOf(window_) : frameOfOthers());
                 polls_ = framedPolls_ = 0;
