@@ -70,11 +70,12 @@ session_window_manager() {
         openbox --sm-disable >"$SESSION_DIR/openbox.log" 2>&1 &
     session_pids+=($!)
     # It announces itself before it manages windows; the work area comes last.
-    for _ in $(seq 1 100); do
+    for _ in $(seq 1 300); do
         xprop -root _NET_WORKAREA 2>/dev/null | grep -q '=' && break
         sleep 0.1
     done
-    xprop -root _NET_WORKAREA 2>/dev/null | grep -q '=' || { echo "openbox did not start" >&2; return 1; }
+    xprop -root _NET_WORKAREA 2>/dev/null | grep -q '=' \
+        || { echo "openbox did not start:" >&2; cat "$SESSION_DIR/openbox.log" >&2; return 1; }
     sleep 0.5
 }
 
