@@ -1,5 +1,5 @@
 # The Debian packages each command needs; sourced by the scripts.
-BUILD_PACKAGES=(g++ cmake make pkg-config qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+BUILD_PACKAGES=(g++ cmake make pkg-config qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libxcb1-dev
                 fonts-liberation fonts-dejavu-core)
 TEST_PACKAGES=("${BUILD_PACKAGES[@]}" googletest libgtest-dev xvfb xauth xdotool x11-utils
                # packaging checks and the Windows build of the core
