@@ -35,6 +35,8 @@ std::vector<Described> mainWindow()
         {"LoadBut", {}, "Open a league file", {}},
         {"BitBtn2", {}, "Close the program", {}},
         {"StatusBar1", "Status bar", {}, {}},
+        // Its description, once there is a draw, is the draw's instant.
+        {"Bevel1", "Results", {}, {}},
     };
     // The results column: "1:" is read as "Player 1", the label beside it
     // as "Player 1 team", its text the team drawn.

@@ -5,6 +5,8 @@
 #include "toolkit/accessible.h"
 #include "toolkit/filedrop.h"
 #include "toolkit/fonts.h"
+#include "toolkit/noescape.h"
+#include "toolkit/windowplacement.h"
 #include "toolkit/guard.h"
 #include "toolkit/listbox.h"
 #include "toolkit/picturebutton.h"
@@ -78,6 +80,7 @@ Tchangeform::Tchangeform(toolkit::Asker& asker, QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFont(toolkit::defaultFont());
+    new toolkit::NoEscape(this);  // closed only by its Close button or close control
     SaveDialog1.setDefaultExt(QStringLiteral("lea"));
     OpenDialog1.setMustExist(false);
 
@@ -162,7 +165,7 @@ Tchangeform::Tchangeform(toolkit::Asker& asker, QWidget* parent)
         toolkit::runGuarded(asker_, [this, pos] { NieuwlistContextPopup(pos); });
     });
 
-    move(200, 109);
+    new toolkit::FramePlacement(this, QPoint(200, 109));
 }
 
 Tchangeform::~Tchangeform()

@@ -31,7 +31,7 @@ public:
     ~Tchangeform() override;
 
     // Every way the window closes ends here (its Close button, the close
-    // control, Escape), so the save question comes exactly once per closing.
+    // control), so the save question comes exactly once per closing.
     void done(int result) override;
 
 protected:

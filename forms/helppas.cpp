@@ -2,6 +2,7 @@
 
 #include "league/platform.h"
 #include "toolkit/fonts.h"
+#include "toolkit/noescape.h"
 #include "toolkit/guard.h"
 #include "toolkit/picturebutton.h"
 #include "toolkit/textcodec.h"
@@ -47,6 +48,7 @@ THelp::THelp(toolkit::Asker& asker, QWidget* parent) : QDialog(parent), asker_(a
     setWindowTitle(QStringLiteral("Help"));
     setFont(toolkit::defaultFont());
     new toolkit::FirstShowPlacement(this, QSize(736, 450));
+    new toolkit::NoEscape(this);  // closed only by its Close button or close control
 
     // No layout: the controls keep their places and sizes when the window is resized.
     Memo1 = new MemoEdit(this);

@@ -14,6 +14,7 @@
 #include "toolkit/pushbutton.h"
 #include "toolkit/statusbar.h"
 #include "toolkit/textcodec.h"
+#include "toolkit/windowplacement.h"
 #include "version.h"
 
 #include <QAction>
@@ -157,9 +158,11 @@ TMain::TMain(toolkit::Asker& asker, const draw::Clock& clock, QWidget* parent)
     createResultsMenu();
     setAcceptDrops(true);
 
-    // The client area is fixed; the menu bar sits above it, outside.
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
-    move(-2, 25);
+    // The client area is fixed; the menu bar sits above it, outside. The
+    // border is fixed too, yet the window maximises, the controls staying
+    // where they are.
+    new toolkit::FixedBorder(this, sizeHint());
+    new toolkit::FramePlacement(this, QPoint(-2, 25));
 
     toolkit::runGuarded(asker_, [this] { FormCreate(); });
 }
@@ -450,8 +453,29 @@ void TMain::createResultsMenu()
 {
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    PopupMenu1->setAccessibleName(QStringLiteral("Results"));
+    DrawNote1 = PopupMenu1->addAction(QString());
+    DrawNote1->setObjectName(QStringLiteral("DrawNote1"));
+    DrawNote2 = PopupMenu1->addAction(QString());
+    DrawNote2->setObjectName(QStringLiteral("DrawNote2"));
+    DrawNoteEnd1 = PopupMenu1->addSeparator();
+    for (QAction* line : {DrawNote1, DrawNote2, DrawNoteEnd1}) {
+        line->setEnabled(false);
+        line->setVisible(false);
+    }
     Reroll1 = PopupMenu1->addAction(QStringLiteral("Draw again for player 1"));
     Reroll1->setObjectName(QStringLiteral("Reroll1"));
+    for (int k = 1; k <= kPlayerRows; ++k) {
+        QAction* item = PopupMenu1->addAction(QStringLiteral("Draw again for player %1").arg(k));
+        item->setObjectName(QStringLiteral("RerollKey%1").arg(k));
+        item->setVisible(false);
+        RerollKeys[static_cast<std::size_t>(k - 1)] = item;
+        // The row goes with the item; the handler reads it as for a right click.
+        connect(item, &QAction::triggered, this, [this, k] {
+            menuRow_ = k;
+            toolkit::runGuarded(asker_, [this] { Reroll1Click(); });
+        });
+    }
     // The key is shown, not bound: CopyKey1 takes it for the whole window.
     CopyResults1 = PopupMenu1->addAction(QStringLiteral("Copy results\t")
                                          + QKeySequence(QKeySequence::Copy).toString(QKeySequence::NativeText));
@@ -472,6 +496,16 @@ void TMain::createResultsMenu()
     toolkit::onEvent(CopyResults1, &QAction::triggered, this, asker_, &TMain::CopyResults1Click);
     toolkit::onEvent(CopyKey1, &QShortcut::activated, this, asker_, &TMain::CopyResults1Click);
     toolkit::onEvent(Replay1, &QAction::triggered, this, asker_, &TMain::Replay1Click);
+
+    // The menu from the keyboard, wherever the focus is in the window.
+    MenuKey1 = new QShortcut(QKeySequence(Qt::Key_Menu), this);
+    MenuKey1->setObjectName(QStringLiteral("MenuKey1"));
+    MenuKey2 = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this);
+    MenuKey2->setObjectName(QStringLiteral("MenuKey2"));
+    for (QShortcut* key : {MenuKey1, MenuKey2}) {
+        key->setContext(Qt::WindowShortcut);
+        toolkit::onEvent(key, &QShortcut::activated, this, asker_, &TMain::ResultsKeyboardPopup);
+    }
 }
 
 int TMain::resultRowAt(const QPoint& clientPos) const
@@ -492,6 +526,11 @@ int TMain::resultRowAt(const QPoint& clientPos) const
 
 void TMain::contextMenuEvent(QContextMenuEvent* event)
 {
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        event->accept();
+        toolkit::runGuarded(asker_, [this] { ResultsKeyboardPopup(); });
+        return;
+    }
     const int row = resultRowAt(centralWidget()->mapFrom(this, event->pos()));
     if (row == 0) {
         QMainWindow::contextMenuEvent(event);
@@ -508,7 +547,31 @@ void TMain::ResultsContextPopup(int row, const QPoint& globalPos)
     Reroll1->setText(QStringLiteral("Draw again for player %1").arg(row));
     // A blank row has no club to change; with every club held there is none to give.
     Reroll1->setEnabled(last_ && draw::canReroll(selectedTeams_, last_->result, row));
+    Reroll1->setVisible(true);
+    for (QAction* item : RerollKeys)
+        item->setVisible(false);
     PopupMenu1->popup(globalPos);
+}
+
+void TMain::ResultsKeyboardPopup()
+{
+    if (PopupMenu1->isVisible())
+        return;
+    Reroll1->setVisible(false);
+    // One item for each player of the last draw; none before the first.
+    const int players = last_ ? last_->result.players : 0;
+    for (int k = 1; k <= kPlayerRows; ++k) {
+        QAction* item = RerollKeys[static_cast<std::size_t>(k - 1)];
+        item->setVisible(k <= players);
+        item->setEnabled(k <= players && draw::canReroll(selectedTeams_, last_->result, k));
+    }
+    // At the top of the results column, the first item under the keyboard.
+    PopupMenu1->popup(Bevel1->mapToGlobal(QPoint(Bevel1->width() / 4, 8)));
+    for (QAction* item : PopupMenu1->actions())
+        if (item->isVisible() && item->isEnabled() && !item->isSeparator()) {
+            PopupMenu1->setActiveAction(item);
+            break;
+        }
 }
 
 void TMain::Reroll1Click()
@@ -539,10 +602,17 @@ QString TMain::drawNote() const
 
 void TMain::showDrawNote()
 {
+    // In the results menu and for screen readers; the window's only
+    // tooltip stays AvailableList's.
     const QString note = drawNote();
-    Bevel1->setToolTip(note);
-    for (int k = 1; k <= kPlayerRows; ++k)
-        keuze(k)->setToolTip(note);
+    const QString first = note.section(QLatin1Char('\n'), 0, 0);
+    const QString second = note.section(QLatin1Char('\n'), 1);
+    DrawNote1->setText(first);
+    DrawNote1->setVisible(!first.isEmpty());
+    DrawNote2->setText(second);
+    DrawNote2->setVisible(!second.isEmpty());
+    DrawNoteEnd1->setVisible(!first.isEmpty());
+    Bevel1->setAccessibleDescription(note);
 }
 
 QString TMain::resultsText() const

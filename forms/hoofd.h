@@ -63,6 +63,9 @@ public:
     void About1Click();
     // The results column's own menu, PopupMenu1, and what it offers.
     void ResultsContextPopup(int row, const QPoint& globalPos);
+    // The same menu from the keyboard (the Menu key, Shift+F10), opened at
+    // the results column: it offers a new draw for each player drawn.
+    void ResultsKeyboardPopup();
     void Reroll1Click();
     void CopyResults1Click();
     void Replay1Click();
@@ -180,6 +183,16 @@ private:
     QAction* CopyResults1 = nullptr;
     QShortcut* CopyKey1 = nullptr;  // Ctrl+C anywhere in the window
     QAction* Replay1 = nullptr;
+    // The draw's instant (and the players drawn again since), the menu's
+    // first lines, read only; hidden before the first draw.
+    QAction* DrawNote1 = nullptr;
+    QAction* DrawNote2 = nullptr;
+    QAction* DrawNoteEnd1 = nullptr;  // the separator below them
+    // "Draw again for player k" for each row, offered when the keyboard
+    // opened the menu, as no row was pointed at.
+    std::array<QAction*, kPlayerRows> RerollKeys{};
+    QShortcut* MenuKey1 = nullptr;  // the Menu key anywhere in the window
+    QShortcut* MenuKey2 = nullptr;  // Shift+F10 likewise
 
     // The sixteen rows, so the handlers loop instead of repeating themselves.
     static const std::array<QLabel* TMain::*, kPlayerRows> keuzeMembers_;

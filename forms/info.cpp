@@ -2,9 +2,9 @@
 
 #include "forms/branding.h"
 #include "toolkit/fonts.h"
+#include "toolkit/noescape.h"
 #include "toolkit/windowplacement.h"
 
-#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -28,33 +28,29 @@ TInfoform::TInfoform(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Coming Soon ..."));
     setFont(toolkit::defaultFont());
     new toolkit::FirstShowPlacement(this, QSize(544, 375));
+    new toolkit::NoEscape(this);  // closed only by its close control
 
     Label1 = label(this, "Label1", QStringLiteral("Coming soon :"), QRect(16, 16, 249, 38));
     QFont script = toolkit::namedFont(QStringLiteral("Bertram LET"), 32,
-                                      {QStringLiteral("URW Chancery L"), QStringLiteral("Z003"),
-                                       QStringLiteral("TeX Gyre Chorus"), QStringLiteral("DejaVu Serif"),
-                                       QStringLiteral("Liberation Serif")});
+                                      {QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")});
     script.setItalic(true);
     script.setStyleHint(QFont::Serif);
     Label1->setFont(script);
     QPalette navy = Label1->palette();
     navy.setColor(QPalette::WindowText, QColor(0, 0, 128));
     Label1->setPalette(navy);
-    Label1->setCursor(Qt::BusyCursor);
+    Label1->setCursor(Qt::WaitCursor);
 
     Label2 = label(this, "Label2", QStringLiteral("More info :"), QRect(24, 304, 50, 13));
     // Wider than laid out where the stand-in font needs it, never narrower.
     Label2->resize(std::max(50, Label2->sizeHint().width()), 13);
 
     Label4 = label(this, "Label4", QStringLiteral("?"), QRect(288, 8, 135, 298));
-    // Stand-ins narrow enough for the mark to fit its 135 pixels.
+    // A stand-in narrow enough for the mark to fit its 135 pixels, in its
+    // regular weight as the label asks for no other.
     QFont mark = toolkit::namedFont(QStringLiteral("PrincetownD"), 267,
-                                    {QStringLiteral("Liberation Serif"), QStringLiteral("Nimbus Roman"),
-                                     QStringLiteral("Times New Roman"), QStringLiteral("DejaVu Serif")});
+                                    {QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")});
     mark.setStyleHint(QFont::Serif);
-    // The stand-ins are book faces; bold brings them nearer the heavy original.
-    if (!QFontDatabase::hasFamily(QStringLiteral("PrincetownD")))
-        mark.setBold(true);
     Label4->setFont(mark);
 
     Edit1 = new QLineEdit(branding::homeAddress(), this);

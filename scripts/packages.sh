@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian packages each command needs; sourced by the scripts.
-BUILD_PACKAGES=(g++ cmake make pkg-config qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+BUILD_PACKAGES=(g++ cmake make pkg-config qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libxcb1-dev
                 fonts-liberation fonts-dejavu-core
                 # a save keeps the league's ACL and extended attributes
                 libacl1-dev libattr1-dev)
@@ -10,4 +10,6 @@ TEST_PACKAGES=("${BUILD_PACKAGES[@]}" googletest libgtest-dev xvfb xauth xdotool
                # the accessibility tree and the end-to-end test read through AT-SPI
                at-spi2-core dbus-daemon dbus-bin python3-gi gir1.2-atspi-2.0 python3-pyatspi
                # getfacl, getfattr: to look at what a save kept, by hand
-               acl attr)
+               acl attr
+               # the layout tests under more font setups, the program under a window manager
+               fonts-urw-base35 fonts-noto-core fonts-dejavu-extra openbox wmctrl)

@@ -5,7 +5,10 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QDialog>
 #include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
 #include <QTextDocumentFragment>
 
 #include <algorithm>
@@ -151,11 +154,66 @@ public:
     }
 };
 
+// A window of ours, whose context menus are among its children while they
+// are shown. A popup menu is a top-level window of its own, and Qt leaves
+// popups out of the application's children, so without this a screen reader
+// never finds the menu nor its items.
+class WindowAccessible : public QAccessibleWidget {
+public:
+    WindowAccessible(QWidget* window, QAccessible::Role role) : QAccessibleWidget(window, role) {}
+
+    int childCount() const override
+    {
+        return QAccessibleWidget::childCount() + static_cast<int>(popups().size());
+    }
+
+    QAccessibleInterface* child(int index) const override
+    {
+        const int own = QAccessibleWidget::childCount();
+        if (index < own)
+            return QAccessibleWidget::child(index);
+        const QList<QMenu*> shown = popups();
+        if (index - own < shown.size())
+            return QAccessible::queryAccessibleInterface(shown.at(index - own));
+        return nullptr;
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        if (child && child->object())
+            if (auto* menu = qobject_cast<QMenu*>(child->object()))
+                if (const qsizetype at = popups().indexOf(menu); at >= 0)
+                    return QAccessibleWidget::childCount() + static_cast<int>(at);
+        return QAccessibleWidget::indexOfChild(child);
+    }
+
+private:
+    // The shown popup menus the window owns itself; the menu bar's menus
+    // belong to the menu bar, which already lists them.
+    QList<QMenu*> popups() const
+    {
+        QList<QMenu*> shown;
+        for (QMenu* menu : widget()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+            if (menu->isVisible())
+                shown << menu;
+        return shown;
+    }
+};
+
 QAccessibleInterface* makeInterface(const QString& className, QObject* object)
 {
     if (!object || !object->isWidgetType())
         return nullptr;
     auto* widget = static_cast<QWidget*>(object);
+    // The program's own windows (their most derived class asks first); Qt's
+    // own dialogs, such as its file dialog, keep Qt's interfaces.
+    if (className == QLatin1String(object->metaObject()->className()) && widget->isWindow()
+        && !className.startsWith(QLatin1Char('Q')) && className != QLatin1String(MessageBox::staticMetaObject.className())) {
+        if (qobject_cast<QMainWindow*>(widget))
+            return new WindowAccessible(widget, QAccessible::Window);
+        if (qobject_cast<QDialog*>(widget))
+            return new WindowAccessible(widget, QAccessible::Dialog);
+    }
     if (className == QLatin1String("QLabel")) {
         // Asked for as the label is made, before its text format or picture is set.
         return new LabelAccessible(static_cast<QLabel*>(widget));

@@ -50,9 +50,12 @@ QMetaObject::Connection onEvent(Sender* sender, Signal signal, Form* form, Asker
 }
 
 // The application object, with a last guard around every event it delivers.
+// The program takes no command-line options, so Qt is given only the
+// program's name: its own options (-reverse, -qwindowtitle, -platform,
+// -platformpluginpath, ...) never act, whatever the command line holds.
 class Application : public QApplication {
 public:
-    Application(int& argc, char** argv);
+    Application(int argc, char** argv);
     void setAsker(Asker* asker) { asker_ = asker; }
     bool notify(QObject* receiver, QEvent* event) override;
 

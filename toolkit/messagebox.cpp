@@ -1,5 +1,7 @@
 #include "toolkit/messagebox.h"
 
+#include "toolkit/windowplacement.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -119,7 +121,10 @@ MessageBox::MessageBox(const BoxRequest& request, QWidget* parent)
     setObjectName(QStringLiteral("MessageBox"));
     setWindowTitle(request.caption);
     setModal(true);
-    setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint) & ~Qt::WindowContextHelpButtonHint);
+    // Caption, system menu and close control; no minimise or maximise buttons.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    new FrameCentred(this);
     setFont(QApplication::font("QMessageBox"));
 
     QStyle::StandardPixmap pixmap = QStyle::SP_MessageBoxInformation;
@@ -174,11 +179,7 @@ MessageBox::MessageBox(const BoxRequest& request, QWidget* parent)
 
 BoxAnswer MessageBox::run()
 {
-    adjustSize();
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - rect().center());
-    }
+    adjustSize();  // centred by its frame as it shows (FrameCentred)
     exec();
     return answer_;
 }

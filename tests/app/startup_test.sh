@@ -12,6 +12,19 @@ export QT_QPA_PLATFORM=xcb
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# Clicks the main window's Close button, at 528,464 (97 x 33) of the client
+# area below the menu bar, and expects the program to end with code 0.
+# usage: close_and_expect_exit WINDOW PID MESSAGE_IF_IT_RUNS_ON
+close_and_expect_exit() {
+    local win=$1 pid=$2 code
+    eval "$(xdotool getwindowgeometry --shell "$win")"
+    xdotool mousemove --window "$win" $((528 + 48)) $((HEIGHT - 525 + 464 + 16)) click 1
+    for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$pid" 2>/dev/null && { kill "$pid"; fail "$3"; }
+    wait "$pid" && code=0 || code=$?
+    [ "$code" -eq 0 ] || fail "exit code $code"
+}
+
 echo "-- with its files: the main window comes up under its caption and Close ends it"
 work=$(mktemp -d)
 cp "$data/belgium first division.lea" "$data/readme.txt" "$work/"
@@ -22,12 +35,20 @@ eval "$(xdotool getwindowgeometry --shell "$win")"
 [ "$WIDTH" -eq 778 ] || fail "window width $WIDTH, want 778"
 menu=$((HEIGHT - 525))
 [ "$menu" -gt 0 ] || fail "no room for the menu bar above the 778x525 client area (height $HEIGHT)"
-# The Close button sits at 528,464 (97 x 33) in the client area, below the menu bar.
-xdotool mousemove --window "$win" $((528 + 48)) $((menu + 464 + 16)) click 1
-for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && { kill "$pid"; fail "program still running after Close"; }
-wait "$pid" && code=0 || code=$?
-[ "$code" -eq 0 ] || fail "exit code $code"
+close_and_expect_exit "$win" "$pid" "program still running after Close"
+rm -rf "$work"
+
+echo "-- Qt's own options are not the program's: no mirrored window, no other caption, no other platform"
+work=$(mktemp -d)
+cp "$data/belgium first division.lea" "$data/readme.txt" "$work/"
+(cd "$work" && exec "$program" -reverse -qwindowtitle Hello -platform offscreen -platformpluginpath "$work") &
+pid=$!
+win=$(wait_window "Veldor Team  Picker v2.0") || fail "main window not shown under its own caption"
+xdotool search --name "Hello" >/dev/null 2>&1 && fail "a window took the caption from -qwindowtitle"
+eval "$(xdotool getwindowgeometry --shell "$win")"
+[ "$WIDTH" -eq 778 ] || fail "window width $WIDTH, want 778"
+# Not mirrored: the Close button is still where it belongs.
+close_and_expect_exit "$win" "$pid" "Close is not where it belongs: the layout was mirrored"
 rm -rf "$work"
 
 echo "-- without its files: the open dialog, then the help text box, then the main window"
@@ -44,11 +65,6 @@ box=$(wait_window "Error") || fail "no 'Can't open readme.txt' box after the dia
 xdotool windowfocus --sync "$box" 2>/dev/null || true
 xdotool key --window "$box" Return || true
 win=$(wait_window "Veldor Team  Picker v2.0") || fail "main window not shown after the box"
-eval "$(xdotool getwindowgeometry --shell "$win")"
-xdotool mousemove --window "$win" $((528 + 48)) $((HEIGHT - 525 + 464 + 16)) click 1
-for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && { kill "$pid"; fail "program still running after Close"; }
-wait "$pid" && code=0 || code=$?
-[ "$code" -eq 0 ] || fail "exit code $code"
+close_and_expect_exit "$win" "$pid" "program still running after Close"
 rm -rf "$work"
 echo "all program checks passed"

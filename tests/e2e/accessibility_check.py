@@ -4,12 +4,14 @@ usage: accessibility_check.py LEAGUE_FILE
 The program runs already, started in a folder with LEAGUE_FILE as its default
 league and the shipped readme.txt.
 """
+import subprocess
 import sys
+import time
 
 import pyatspi
 
 from atspi_client import (Failure, application, check, click, do_action, find, find_all, gone, key,
-                          relation_targets, role, rows, text, wait_for, window)
+                          relation_targets, role, rows, text, wait_for, walk, window)
 
 
 def league_names(path):
@@ -111,6 +113,68 @@ def editor(app, main):
     gone(app, "dialog", "Create/Change League file")
 
 
+def menu_items(popup):
+    """The shown items of a popup menu: (name, sensitive), separators left out."""
+    items = []
+    for i in range(popup.childCount):
+        item = popup.getChildAtIndex(i)
+        if item is not None and role(item) == "menu item" and item.name and item.getState().contains(
+                pyatspi.STATE_SHOWING):
+            items.append((item.name, item.getState().contains(pyatspi.STATE_SENSITIVE)))
+    return items
+
+
+def results_popup(main):
+    """The results menu, opened with the Menu key as a keyboard user does."""
+    key("Menu")
+    popup = wait_for("the results menu in the accessibility tree",
+                     lambda: next((p for p in find_all(main, "popup menu") if p.getState().contains(
+                         pyatspi.STATE_SHOWING)), None))
+    return popup, wait_for("its items", lambda: menu_items(popup))
+
+
+def choose(items, name):
+    """Down presses from the first item that can be chosen to the named one, then Return."""
+    sensitive = [n for n, on in items if on]
+    check(name in sensitive, f"'{name}' cannot be chosen in {items}")
+    key(*(["Down"] * sensitive.index(name)), "Return")
+
+
+def results_by_keys(app, main, league, drawn):
+    teams = lambda: [text(find(main, "label", f"Player {k} team")) for k in range(1, 4)]
+    results = wait_for("the results column", lambda: next((a for a in walk(main) if a.name == "Results"), None))
+    note = results.description
+    check(note.startswith("Drawn at ") and note.endswith(" UTC"), f"the results column says '{note}'")
+    instant = note.split()[2]
+
+    print("-- the Menu key opens the results menu; the instant is its first line, read only")
+    popup, items = results_popup(main)
+    check(items[0] == (note, False), f"first line {items[0]}, want '{note}' disabled")
+    names = [n for n, _ in items]
+    check(names[1:4] == [f"Draw again for player {k}" for k in (1, 2, 3)] and names[-1] == "Replay a draw...",
+          f"results menu {names}")
+
+    print("-- a new draw for player 2 by keys alone")
+    choose(items, "Draw again for player 2")
+    rerolled = wait_for("player 2 drawn again", lambda: (lambda t: t if t[1] != drawn[1] else None)(teams()))
+    check(rerolled[0] == drawn[0] and rerolled[2] == drawn[2], f"the others changed: {drawn[:3]} -> {rerolled}")
+    check(rerolled[1] in league and rerolled[1] not in drawn[:3], f"player 2 got '{rerolled[1]}'")
+    check(results.description == note + "\nDrawn again afterwards for player 2",
+          f"the results column says '{results.description}'")
+    print("   player 2 now:", rerolled[1])
+
+    print("-- a replay of the draw at its instant by keys alone gives the draw back")
+    popup, items = results_popup(main)
+    choose(items, "Replay a draw...")
+    ask = window(app, "dialog", "Replay a draw")
+    field = wait_for("the instant to replay", lambda: next(iter(find_all(ask, "text")), None))
+    check(text(field) == instant, f"the replay offers '{text(field)}', want '{instant}'")
+    key("Return")
+    gone(app, "dialog", "Replay a draw")
+    wait_for("the draw as it was", lambda: teams() == drawn[:3])
+    check(results.description == f"Replay of the draw at {instant} UTC", f"after the replay '{results.description}'")
+
+
 def help_and_info(app, main):
     print("-- Help shows the help text")
     click(find(main, "push button", "Help"))
@@ -120,12 +184,15 @@ def help_and_info(app, main):
     click(find(hw, "push button", "Close"))
     gone(app, "dialog", "Help")
 
-    print("-- Info shows the coming-soon window with its address; Escape closes it")
+    print("-- Info shows the coming-soon window with its address; Escape leaves it open, its close control closes it")
     click(find(main, "push button", "Info"))
     info = window(app, "dialog", "Coming Soon ...")
     address = find(info, "text", "More info")
     check(text(address).startswith("www."), f"address '{text(address)}'")
     key("Escape")
+    time.sleep(0.5)
+    window(app, "dialog", "Coming Soon ...", timeout=1)
+    subprocess.run(["wmctrl", "-c", "Coming Soon ..."], check=True)
     gone(app, "dialog", "Coming Soon ...")
 
     print("-- Info > About ... is an information alert; Return closes it")
@@ -141,6 +208,8 @@ def run():
     league = league_names(sys.argv[1])
     app = application()
     main = main_window(app, league)
+    drawn = [text(find(main, "label", f"Player {k} team")) for k in range(1, 4)]
+    results_by_keys(app, main, league, drawn)
     editor(app, main)
     help_and_info(app, main)
     print("-- Close ends the program")

@@ -9,6 +9,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/session.sh"
 session_need
 session_start
+session_window_manager
 
 work="$SESSION_DIR/work"
 mkdir "$work"

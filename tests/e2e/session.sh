@@ -32,6 +32,9 @@ session_need() {
     need_python 'import gi' python3-gi "import gi"
     need_python 'import gi; gi.require_version("Atspi", "2.0")' gir1.2-atspi-2.0 "load the Atspi 2.0 typelib"
     need_python 'import pyatspi' python3-pyatspi "import pyatspi"
+    need openbox openbox
+    need wmctrl wmctrl
+    need xprop x11-utils
 }
 
 session_pids=()
@@ -81,6 +84,23 @@ session_start() {
     [ -n "$ok" ] || { echo "the AT-SPI bus did not start" >&2; return 1; }
 
     export QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb
+}
+
+# A window manager on the session's display (openbox with its stock settings),
+# so windows have a close control a test can work (wmctrl -c).
+session_window_manager() {
+    mkdir -p "$SESSION_DIR/openbox/config" "$SESSION_DIR/openbox/cache"
+    XDG_CONFIG_HOME="$SESSION_DIR/openbox/config" XDG_CACHE_HOME="$SESSION_DIR/openbox/cache" \
+        openbox --sm-disable >"$SESSION_DIR/openbox.log" 2>&1 &
+    session_pids+=($!)
+    # It announces itself before it manages windows; the work area comes last.
+    for _ in $(seq 1 300); do
+        xprop -root _NET_WORKAREA 2>/dev/null | grep -q '=' && break
+        sleep 0.1
+    done
+    xprop -root _NET_WORKAREA 2>/dev/null | grep -q '=' \
+        || { echo "openbox did not start:" >&2; cat "$SESSION_DIR/openbox.log" >&2; return 1; }
+    sleep 0.5
 }
 
 # Runs a Python check against the program running as PID, then expects the

@@ -1070,11 +1070,9 @@ private slots:
         QTest::addColumn<BoxAnswer>("answer");
         QTest::newRow("Close button, No") << "BitBtn1" << BoxAnswer::No;
         QTest::newRow("close control, No") << "close" << BoxAnswer::No;
-        QTest::newRow("Escape in the list, No") << "Escape Nieuwlist" << BoxAnswer::No;
-        QTest::newRow("Escape in the edit box, No") << "Escape Edit1" << BoxAnswer::No;
         QTest::newRow("reject, No") << "reject" << BoxAnswer::No;
         QTest::newRow("Close button, box closed") << "BitBtn1" << BoxAnswer::Cancel;
-        QTest::newRow("Escape in the list, box closed") << "Escape Nieuwlist" << BoxAnswer::Cancel;
+        QTest::newRow("close control, box closed") << "close" << BoxAnswer::Cancel;
     }
     void questionComesOnEveryClosing()
     {
@@ -1086,8 +1084,6 @@ private slots:
                 form->close();
             else if (how == "reject")
                 form->reject();
-            else if (how.startsWith("Escape "))
-                QTest::keyClick(child<QWidget>(how.mid(7)), Qt::Key_Escape);
             else
                 button(how)->click();
         };

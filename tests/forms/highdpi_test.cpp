@@ -259,6 +259,19 @@ private slots:
         editor.hide();
         QVERIFY(shots.removeRecursively());
     }
+
+    // The coming-soon window as the fonts of this machine (or of the
+    // FONTCONFIG_FILE given) draw it: TEAMPICKER_COMING_SOON_SHOT=/path/file.png.
+    void comingSoonPicture()
+    {
+        const QString target = qEnvironmentVariable("TEAMPICKER_COMING_SOON_SHOT");
+        if (target.isEmpty())
+            QSKIP("TEAMPICKER_COMING_SOON_SHOT not set");
+        TInfoform info(asker_);
+        showAndWait(info);
+        QVERIFY(info.grab().save(target));
+        info.hide();
+    }
 };
 
 QTEST_MAIN(HighDpiTest)

@@ -162,7 +162,22 @@ private:
         return enabled;
     }
 
-    static QString note(const TMain& main) { return child(main, "Bevel1")->toolTip(); }
+    // The draw's note as the results menu shows it in its first, disabled
+    // lines; screen readers get the same as the results column's description.
+    static QString note(const TMain& main)
+    {
+        QStringList lines;
+        for (const char* name : {"DrawNote1", "DrawNote2"}) {
+            const QAction* line = action(main, name);
+            [&] { QVERIFY(!line->isEnabled()); }();
+            if (line->isVisible())
+                lines << line->text();
+        }
+        const QString shown = lines.join(QLatin1Char('\n'));
+        [&] { QCOMPARE(child(main, "Bevel1")->accessibleDescription(), shown); }();
+        [&] { QVERIFY(child(main, "Bevel1")->toolTip().isEmpty()); }();
+        return shown;
+    }
 
     static QString clipboardAfterCtrlC(QWidget* focus)
     {
@@ -349,9 +364,22 @@ private slots:
         QCOMPARE(main->menuBar()->geometry(), QRect(0, 0, 778, menuHeight));
         QCOMPARE(client->geometry(), QRect(0, menuHeight, 778, 525));
         QCOMPARE(main->size(), QSize(778, menuHeight + 525));
-        // Not resizable by dragging.
-        QCOMPARE(main->minimumSize(), main->size());
-        QCOMPARE(main->maximumSize(), main->size());
+        // Not resizable by dragging: another size in the normal state is undone.
+        const QSize normal(778, menuHeight + 525);
+        QCOMPARE(main->minimumSize(), normal);
+        main->resize(900, 700);
+        QTRY_COMPARE(main->size(), normal);
+        // Yet it maximises (a window manager offers that only when the
+        // maximum size is larger), and the controls keep their places.
+        QVERIFY(main->maximumSize().width() > 778 && main->maximumSize().height() > normal.height());
+        const QRect close = child<QWidget>(*main, "BitBtn2")->geometry();
+        main->showMaximized();
+        QTRY_VERIFY(main->isMaximized());
+        QTRY_VERIFY(main->width() > 778);
+        QCOMPARE(client->geometry(), QRect(0, menuHeight, 778, 525));
+        QCOMPARE(child<QWidget>(*main, "BitBtn2")->geometry(), close);
+        main->showNormal();
+        QTRY_COMPARE(main->size(), normal);
         const Qt::WindowFlags flags = main->windowFlags();
         QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint));
         QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
@@ -814,7 +842,10 @@ private slots:
         pick(*main, 6, msOfDay(20, 15, 3, 250));
         const QStringList drawn = results(*main);
         QCOMPARE(note(*main), QString("Drawn at 20:15:03.250 UTC"));
-        QCOMPARE(main->keuze(6)->toolTip(), note(*main));
+        QVERIFY(main->keuze(6)->toolTip().isEmpty());  // the window's only tooltip is AvailableList's
+        QMenu* menu = rightClick(*main, onRow(2));
+        QCOMPARE(menu->actions().front(), action(*main, "DrawNote1"));  // the menu's first line
+        menu->hide();
         pick(*main, 6, msOfDay(7, 0, 0, 1));  // another draw in between
         QVERIFY(results(*main) != drawn);
 
@@ -953,10 +984,11 @@ private slots:
             QCOMPARE(action(*main, "Reroll1")->text(), QString("Draw again for player %1").arg(row));
             QStringList items;
             for (QAction* item : menu->actions())
-                items << (item->isSeparator() ? QString("--") : item->text());
+                if (item->isVisible())
+                    items << (item->isSeparator() ? QString("--") : item->text());
             const QString copyKey = QKeySequence(QKeySequence::Copy).toString(QKeySequence::NativeText);
-            QCOMPARE(items, (QStringList{QString("Draw again for player %1").arg(row), "Copy results\t" + copyKey,
-                                         "--", "Replay a draw..."}));
+            QCOMPARE(items, (QStringList{"Drawn at 00:00:00.000 UTC", "--", QString("Draw again for player %1").arg(row),
+                                         "Copy results\t" + copyKey, "--", "Replay a draw..."}));
         }
         menu->hide();
     }

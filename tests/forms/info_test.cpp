@@ -3,6 +3,8 @@
 #include "support/scriptedasker.h"
 
 #include <QAbstractButton>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
@@ -89,14 +91,28 @@ private slots:
         QCOMPARE(title->font().pixelSize(), 32);
         QVERIFY(title->font().italic());
         QCOMPARE(title->palette().color(QPalette::WindowText), QColor(0, 0, 128));
-        QCOMPARE(title->cursor().shape(), Qt::BusyCursor);
+        QCOMPARE(title->cursor().shape(), Qt::WaitCursor);  // the hourglass, not arrow and hourglass
 
         QCOMPARE(mark->font().families().value(0), QStringLiteral("PrincetownD"));
         QVERIFY(mark->font().families().size() > 1);
         QCOMPARE(mark->font().pixelSize(), 267);
         QVERIFY(!mark->font().italic());
+        QVERIFY(!mark->font().bold());
+        QCOMPARE(QFontInfo(mark->font()).weight(), int(QFont::Normal));
         QCOMPARE(mark->palette().color(QPalette::WindowText), info.palette().color(QPalette::WindowText));
         QCOMPARE(mark->cursor().shape(), Qt::ArrowCursor);
+
+        // Where the named faces are missing, the shipped ones stand in,
+        // whatever else the machine has installed.
+        if (!QFontDatabase::hasFamily(QStringLiteral("Bertram LET"))) {
+            QCOMPARE(QFontInfo(title->font()).family(), QStringLiteral("Liberation Serif"));
+            QVERIFY(QFontInfo(title->font()).italic());
+            QCOMPARE(QFontInfo(title->font()).styleName(), QStringLiteral("Italic"));
+        }
+        if (!QFontDatabase::hasFamily(QStringLiteral("PrincetownD")))
+            QCOMPARE(QFontInfo(mark->font()).family(), QStringLiteral("Liberation Serif"));
+        if (!QFontDatabase::hasFamily(QStringLiteral("MS Sans Serif")))
+            QCOMPARE(QFontInfo(info.font()).family(), QStringLiteral("Liberation Sans"));
 
         QCOMPARE(more->font(), info.font());
         QCOMPARE(more->font().pixelSize(), 11);

@@ -15,12 +15,14 @@
 #include "toolkit/messagebox.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSlider>
 #include <QTimer>
 #include <QtTest>
 
@@ -227,6 +229,52 @@ private slots:
         QCOMPARE(asker_.boxRequests.size(), asks ? 1u : 0u);
     }
 
+    // Shown modally, as the main window shows them: Escape in any of their
+    // controls leaves them open and asks nothing; the editor still asks its
+    // question when its close control closes it afterwards.
+    void escapeLeavesTheWindowOpen_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("control");
+        QTest::newRow("league editor, list") << "changeform" << "Nieuwlist";
+        QTest::newRow("league editor, typing a name") << "changeform" << "Edit1";
+        QTest::newRow("league editor, Close button") << "changeform" << "BitBtn1";
+        QTest::newRow("help window, text") << "Help" << "Memo1";
+        QTest::newRow("help window, Close button") << "Help" << "BitBtn1";
+        QTest::newRow("coming-soon window, address") << "Infoform" << "Edit1";
+    }
+    void escapeLeavesTheWindowOpen()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, control);
+        auto form = makeWindow(window);
+        auto* dialog = qobject_cast<QDialog*>(form.get());
+        QVERIFY(dialog);
+        bool stayed = false;
+        QTimer::singleShot(0, dialog, [&] {
+            QTRY_VERIFY(dialog->isVisible());
+            dialog->activateWindow();
+            QTRY_VERIFY(dialog->isActiveWindow());
+            auto* target = dialog->findChild<QWidget*>(control);
+            QVERIFY(target);
+            target->setFocus();
+            if (auto* edit = qobject_cast<QLineEdit*>(target); edit && !edit->isReadOnly())
+                QTest::keyClicks(edit, QStringLiteral("Club Brugge"));
+            QTest::keyClick(target, Qt::Key_Escape);
+            QTest::qWait(50);
+            stayed = dialog->isVisible() && asker_.boxRequests.empty();
+            if (window == QLatin1String("changeform"))
+                asker_.answerBox(toolkit::BoxAnswer::No);
+            dialog->close();  // the close control
+        });
+        dialog->exec();
+        QVERIFY(stayed);
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(asker_.boxRequests.size(), window == QLatin1String("changeform") ? 1u : 0u);
+        if (auto* edit = dialog->findChild<QLineEdit*>(control); edit && !edit->isReadOnly())
+            QCOMPARE(edit->text(), QStringLiteral("Club Brugge"));  // Escape cleared nothing either
+    }
+
     void editorMenusOpenWithAlt_data()
     {
         QTest::addColumn<int>("menuKey");
@@ -420,6 +468,76 @@ private slots:
         QCOMPARE(main.keuze(4)->text(), QString(" "));
         std::sort(drawn.begin(), drawn.end());
         QCOMPARE(drawn, (QStringList{"Aalst", "Anderlecht", "Beveren"}));
+    }
+
+    // The Menu key and Shift+F10, wherever the focus is, open the results
+    // menu at the results column, its first item under the keyboard; the
+    // keys alone then draw a player again and replay a draw.
+    void resultsMenuFromTheKeyboard_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("tabs");  // from SelectedList, where the focus starts
+        QTest::newRow("Menu key, in SelectedList") << int(Qt::Key_Menu) << int(Qt::NoModifier) << 0;
+        QTest::newRow("Menu key, on Playersbar") << int(Qt::Key_Menu) << int(Qt::NoModifier) << 2;
+        QTest::newRow("Shift+F10, in AvailableList") << int(Qt::Key_F10) << int(Qt::ShiftModifier) << 1;
+        QTest::newRow("Shift+F10, on Close") << int(Qt::Key_F10) << int(Qt::ShiftModifier) << 8;
+    }
+    void resultsMenuFromTheKeyboard()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, tabs);
+        TMain main(asker_, clock_);
+        showAndActivate(main);
+        auto* selected = main.findChild<toolkit::ListBox*>(QStringLiteral("SelectedList"));
+        auto* menu = main.findChild<QMenu*>(QStringLiteral("PopupMenu1"));
+        const auto open = [&] {
+            press(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+            QTRY_VERIFY(menu->isVisible());
+        };
+
+        // Before a draw: nothing to draw again, the replay is there.
+        for (int i = 0; i < tabs; ++i)
+            press(Qt::Key_Tab);
+        const QString focus = focusName();
+        open();
+        const QWidget* bevel = main.findChild<QWidget*>(QStringLiteral("Bevel1"));
+        QVERIFY(QRect(bevel->mapToGlobal(QPoint(0, 0)), bevel->size()).contains(menu->geometry().topLeft()));
+        QCOMPARE(menu->activeAction()->objectName(), QString("Replay1"));  // the first item that can be chosen
+        press(Qt::Key_Escape);
+        QTRY_VERIFY(!menu->isVisible());
+        QCOMPARE(focusName(), focus);  // the Tab order is untouched
+
+        main.findChild<QSlider*>(QStringLiteral("Playersbar"))->setValue(3);
+        main.findChild<QPushButton*>(QStringLiteral("Pick"))->click();
+        const QString second = main.keuze(2)->text();
+        open();
+        QStringList items;
+        for (QAction* item : menu->actions())
+            if (item->isVisible())
+                items << (item->isSeparator() ? QString("--") : item->text());
+        const QString copyKey = QKeySequence(QKeySequence::Copy).toString(QKeySequence::NativeText);
+        QCOMPARE(items, (QStringList{"Drawn at 00:00:00.000 UTC", "--", "Draw again for player 1",
+                                     "Draw again for player 2", "Draw again for player 3", "Copy results\t" + copyKey,
+                                     "--", "Replay a draw..."}));
+        QCOMPARE(menu->activeAction()->text(), QString("Draw again for player 1"));
+        press(Qt::Key_Down);
+        press(Qt::Key_Return);
+        QTRY_VERIFY(!menu->isVisible());
+        QVERIFY(main.keuze(2)->text() != second);
+        QCOMPARE(rowsOf(selected).size(), 10);
+
+        open();
+        QCOMPARE(menu->actions().at(1)->text(), QString("Drawn again afterwards for player 2"));
+        for (int i = 0; i < 4; ++i)  // past player 2, player 3 and Copy results to the replay
+            press(Qt::Key_Down);
+        QCOMPARE(menu->activeAction()->objectName(), QString("Replay1"));
+        asker_.answerText(QStringLiteral("00:00:00.000"));
+        press(Qt::Key_Return);
+        QTRY_VERIFY(!menu->isVisible());
+        QTRY_COMPARE(main.keuze(2)->text(), second);  // the draw as it was before the new one
+        QCOMPARE(asker_.textRequests.size(), 1u);
     }
 
     void enterPressesTheFocusedButtonOnly()

@@ -6,11 +6,25 @@
 #include "toolkit/statusbar.h"
 
 #include <QAccessible>
+#include <QDialog>
 #include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QLineEdit>
 #include <QTimer>
 #include <QWidget>
 #include <QtTest>
+
+#include <memory>
+
+// Windows of the program's own, as the forms derive them.
+class TWindow : public QMainWindow {
+    Q_OBJECT
+};
+class TDialog : public QDialog {
+    Q_OBJECT
+};
 
 class AccessibleTest : public QObject {
     Q_OBJECT
@@ -121,6 +135,51 @@ private slots:
             if (iface->child(i)->role() == QAccessible::Button)
                 buttons << iface->child(i)->text(QAccessible::Name);
         QCOMPARE(buttons, (QStringList{"Yes", "No"}));
+    }
+
+    // A shown context menu of the window is among the window's children,
+    // with its items under it; hidden, it is gone again. The menu bar's
+    // menus stay with the menu bar.
+    void shownPopupMenuIsAChildOfItsWindow_data()
+    {
+        QTest::addColumn<bool>("dialog");
+        QTest::newRow("main window") << false;
+        QTest::newRow("dialog") << true;
+    }
+    void shownPopupMenuIsAChildOfItsWindow()
+    {
+        QFETCH(bool, dialog);
+        std::unique_ptr<QWidget> window;
+        if (dialog)
+            window = std::make_unique<TDialog>();
+        else
+            window = std::make_unique<TWindow>();
+        if (auto* main = qobject_cast<QMainWindow*>(window.get()))
+            main->menuBar()->addMenu(QStringLiteral("League"))->addAction(QStringLiteral("Load"));
+        auto* menu = new QMenu(window.get());
+        menu->addAction(QStringLiteral("Drawn at 20:15:03.250 UTC"))->setEnabled(false);
+        menu->addAction(QStringLiteral("Replay a draw..."));
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QAccessibleInterface* iface = of(window.get());
+        QCOMPARE(iface->role(), dialog ? QAccessible::Dialog : QAccessible::Window);
+        const int before = iface->childCount();
+
+        menu->popup(window->mapToGlobal(QPoint(10, 10)));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QCOMPARE(iface->childCount(), before + 1);
+        QAccessibleInterface* popup = iface->child(before);
+        QVERIFY(popup);
+        QCOMPARE(popup->object(), menu);
+        QCOMPARE(popup->role(), QAccessible::PopupMenu);
+        QCOMPARE(iface->indexOfChild(popup), before);
+        QCOMPARE(popup->childCount(), 2);
+        QCOMPARE(popup->child(0)->text(QAccessible::Name), QStringLiteral("Drawn at 20:15:03.250 UTC"));
+        QVERIFY(popup->child(0)->state().disabled);
+        QCOMPARE(popup->child(1)->text(QAccessible::Name), QStringLiteral("Replay a draw..."));
+
+        menu->hide();
+        QCOMPARE(iface->childCount(), before);
     }
 };
 
