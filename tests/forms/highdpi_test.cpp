@@ -267,7 +267,7 @@ private slots:
         const QString target = qEnvironmentVariable("TEAMPICKER_COMING_SOON_SHOT");
         if (target.isEmpty())
             QSKIP("TEAMPICKER_COMING_SOON_SHOT not set");
-        TInfoform info(asker_);
+        TInfoform info;
         showAndWait(info);
         QVERIFY(info.grab().save(target));
         info.hide();
