@@ -189,24 +189,15 @@ void Tchangeform::AddClick()
     // made on Windows stays in Windows-1252, which is all its program reads.
     const QString typed = Edit1->text();
     std::string bytes = toolkit::encodeText(typed);
-    bool utf8AmongWindowsNames = false;
-    if (holdsWindowsNames()) {
+    // A character Windows-1252 has no byte for leaves the name in UTF-8:
+    // kept whole rather than lost, though read as Windows-1252 it shows wrongly.
+    if (holdsWindowsNames())
         if (std::optional<std::string> windows = toolkit::encodeCp1252(typed))
             bytes = std::move(*windows);
-        else
-            utf8AmongWindowsNames = true;
-    }
     // A refused name (too long, list full) reaches the handler guard.
     teams_.add(bytes);
     // The new row is the last one; show it, whatever is selected.
     Nieuwlist->scrollTo(Nieuwlist->model()->index(static_cast<int>(teams_.count() - 1), 0));
-    if (utf8AmongWindowsNames)
-        toolkit::messageBox(asker_, toolkit::BoxKind::Information,
-                            QStringLiteral("\"%1\" is stored in UTF-8: the other names of this league are in "
-                                           "Windows-1252, which has no place for some of its characters. Programs "
-                                           "that read the league as Windows-1252 show this name wrongly.")
-                                .arg(typed),
-                            toolkit::Ok);
 }
 
 bool Tchangeform::holdsWindowsNames() const

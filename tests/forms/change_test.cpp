@@ -911,43 +911,33 @@ private slots:
         QTest::addColumn<QByteArray>("file");  // what the list was opened from
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QByteArray>("stored");
-        QTest::addColumn<bool>("noted");
         QTest::newRow("windows-1252 list, Liège") << QByteArray("Z\xfc" "rich\r\nGenk\r\n")
-                                                 << QString::fromUtf8("Liège") << QByteArray("Li\xe8ge") << false;
+                                                 << QString::fromUtf8("Liège") << QByteArray("Li\xe8ge");
         QTest::newRow("windows-1252 list, the 0x80 row") << QByteArray("Z\xfc" "rich\r\n")
-                                                        << QString::fromUtf8("€ Šž") << QByteArray("\x80 \x8a\x9e")
-                                                        << false;
+                                                        << QString::fromUtf8("€ Šž") << QByteArray("\x80 \x8a\x9e");
+        // No Windows-1252 byte for Ł: the name is kept whole, in UTF-8.
         QTest::newRow("windows-1252 list, Łódź") << QByteArray("Genk\r\nZ\xfc" "rich\r\n")
                                                 << QString::fromUtf8("Łódź")
-                                                << QByteArray("\xc5\x81\xc3\xb3" "d\xc5\xba") << true;
+                                                << QByteArray("\xc5\x81\xc3\xb3" "d\xc5\xba");
         QTest::newRow("utf-8 list, Liège") << QByteArray("Z\xc3\xbc" "rich\r\n") << QString::fromUtf8("Liège")
-                                          << QByteArray("Li\xc3\xa8ge") << false;
+                                          << QByteArray("Li\xc3\xa8ge");
         QTest::newRow("ascii list, Liège") << QByteArray("Genk\r\n") << QString::fromUtf8("Liège")
-                                          << QByteArray("Li\xc3\xa8ge") << false;
+                                          << QByteArray("Li\xc3\xa8ge");
         QTest::newRow("empty list, Liège") << QByteArray() << QString::fromUtf8("Liège")
-                                          << QByteArray("Li\xc3\xa8ge") << false;
+                                          << QByteArray("Li\xc3\xa8ge");
     }
     void typedNamesFollowTheLeaguesEncoding()
     {
         QFETCH(QByteArray, file);
         QFETCH(QString, typed);
         QFETCH(QByteArray, stored);
-        QFETCH(bool, noted);
         writeFile("league.lea", file);
         openFile(path("league.lea"));
-        if (noted)
-            asker->answerBox(BoxAnswer::Ok);
         typeAndAdd(typed);
         QCOMPARE(rowBytes().constLast(), stored);
         QCOMPARE(rowTexts().constLast(), typed);
-        QCOMPARE(asker->boxRequests.size(), std::size_t(noted ? 1 : 0));
-        if (noted) {
-            const toolkit::BoxRequest& note = asker->boxRequests.front();
-            QCOMPARE(note.kind, BoxKind::Information);
-            QCOMPARE(note.buttons, toolkit::BoxButtons(toolkit::Ok));
-            QVERIFY2(note.text.contains(typed) && note.text.contains("UTF-8") && note.text.contains("Windows-1252"),
-                     qPrintable(note.text));
-        }
+        // Adding asks nothing and reports nothing.
+        QCOMPARE(asker->boxRequests.size(), std::size_t(0));
         // The names read from the file keep their bytes.
         asker->answerFile(path("saved.lea"));
         button(QStringLiteral("Save"))->click();
