@@ -17,5 +17,6 @@ cmake --build "$build" -j"$jobs" -- --no-print-directory -s
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions="$root/tests/reliability/lsan.supp":print_suppressions=0
-# The Windows cross-build holds nothing instrumented; the plain run covers it.
-ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 600 -LE windows
+# The packages and the Windows cross-build hold nothing instrumented, and the
+# plain run already checks them.
+ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 600 -LE 'packaging|windows'
