@@ -1,0 +1,228 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The main window on the real form, shared by its test files: every dialog
+// and box is answered through the scripted seam, the clock is fixed, league
+// files live in a fresh temporary folder.
+#pragma once
+
+#include "forms/change.h"
+#include "forms/helppas.h"
+#include "forms/hoofd.h"
+#include "forms/info.h"
+#include "support/filedrag.h"
+#include "support/ink.h"
+#include "support/scriptedasker.h"
+#include "support/workfolder.h"
+#include "toolkit/guard.h"
+#include "toolkit/listbox.h"
+#include "toolkit/qtasker.h"
+#include "toolkit/statusbar.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QSlider>
+#include <QStatusBar>
+#include <QTimer>
+#include <QtTest>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+
+namespace {
+
+const QString kDefaultLeague = QStringLiteral("belgium first division.lea");
+
+// The eighteen clubs of a first division, in file order, and as the lists must show them.
+const QByteArrayList kBelgianFile{
+    "Zulte Waregem", "club brugge", "KRC Genk", "Anderlecht", "Standard Luik", "KAA Gent",
+    "Sporting Charleroi", "Antwerp", "Oud-Heverlee Leuven", "kv mechelen", "Cercle Brugge",
+    "Sint-Truiden", "KV Kortrijk", "Eupen", "OH Leuven B", "Westerlo", "beerschot", "Union SG",
+};
+const QStringList kBelgianSorted{
+    "Anderlecht", "Antwerp", "beerschot", "Cercle Brugge", "club brugge", "Eupen",
+    "KAA Gent", "KRC Genk", "KV Kortrijk", "kv mechelen", "OH Leuven B", "Oud-Heverlee Leuven",
+    "Sint-Truiden", "Sporting Charleroi", "Standard Luik", "Union SG", "Westerlo", "Zulte Waregem",
+};
+
+const QByteArrayList kTen{"Mechelen", "Genk", "Aalst", "Lokeren", "Gent",
+                          "Brugge", "Anderlecht", "Charleroi", "Beveren", "Antwerp"};
+
+constexpr int kRowTops[] = {140, 159, 178, 197, 217, 236, 255, 274, 293, 312, 331, 350, 370, 389, 408, 427};
+
+inline std::uint32_t msOfDay(int h, int m, int s, int ms) { return ((h * 60u + m) * 60u + s) * 1000u + ms; }
+
+inline QStringList rowsOf(const toolkit::ListBox* list)
+{
+    QStringList rows;
+    const QAbstractItemModel* model = list->model();
+    for (int r = 0; r < model->rowCount(); ++r)
+        rows << model->index(r, 0).data().toString();
+    return rows;
+}
+
+inline QString textOf(const QWidget* widget)
+{
+    if (auto* label = qobject_cast<const QLabel*>(widget))
+        return label->text();
+    if (auto* button = qobject_cast<const QAbstractButton*>(widget))
+        return button->text();
+    return {};
+}
+
+}  // namespace
+
+class HoofdFixture : public QObject {
+    Q_OBJECT
+
+protected:
+    std::unique_ptr<WorkFolder> dir_;
+    ScriptedAsker asker_;
+    draw::FixedClock clock_{0};
+
+    QString path(const QString& name) const { return dir_->filePath(name); }
+
+    void writeLeague(const QString& name, const QByteArrayList& names) const
+    {
+        QFile file(path(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        for (const QByteArray& n : names)
+            file.write(n + "\r\n");
+    }
+
+    // The main window as the program makes it, in the test's folder.
+    std::unique_ptr<TMain> makeMain() { return std::make_unique<TMain>(asker_, clock_); }
+
+    template <typename T = QWidget>
+    static T* child(const TMain& main, const char* name)
+    {
+        T* widget = main.findChild<T*>(QString::fromLatin1(name));
+        if (!widget)
+            qWarning("no child %s", name);
+        return widget;
+    }
+
+    static QStringList results(const TMain& main)
+    {
+        QStringList texts;
+        for (int k = 1; k <= TMain::kPlayerRows; ++k)
+            texts << main.keuze(k)->text();
+        return texts;
+    }
+
+    static void selectRows(const TMain& main, const QList<int>& rows)
+    {
+        auto* list = child<toolkit::ListBox>(main, "AvailableList");
+        for (int r : rows)
+            list->selectionModel()->select(list->model()->index(r, 0), QItemSelectionModel::Select);
+    }
+
+    static void chooseTeams(const TMain& main, const QList<int>& rows)
+    {
+        selectRows(main, rows);
+        child<QPushButton>(main, "Select")->click();
+    }
+
+    void pick(const TMain& main, int players, std::uint32_t at)
+    {
+        child<QSlider>(main, "Playersbar")->setValue(players);
+        clock_.set(at);
+        child<QPushButton>(main, "Pick")->click();
+    }
+
+    // A right click at a point of the client area, delivered to the control
+    // that lies on top there, as the mouse would. Returns the results menu.
+    static QMenu* rightClick(const TMain& main, QPoint at)
+    {
+        QWidget* client = main.centralWidget();
+        QWidget* target = client->childAt(at);
+        if (!target)
+            target = client;
+        const QPoint local = target->mapFrom(client, at);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, local, target->mapToGlobal(local));
+        QCoreApplication::sendEvent(target, &event);
+        return main.findChild<QMenu*>(QStringLiteral("PopupMenu1"));
+    }
+    static QPoint onRow(int k) { return {40, kRowTops[k - 1] + 6}; }
+    static QAction* action(const TMain& main, const char* name) { return child<QAction>(main, name); }
+
+    // Draws player k again through the results menu; false when the item was disabled.
+    static bool reroll(const TMain& main, int k)
+    {
+        QMenu* menu = rightClick(main, onRow(k));
+        QAction* item = action(main, "Reroll1");
+        [&] { QCOMPARE(item->text(), QString("Draw again for player %1").arg(k)); }();
+        const bool enabled = item->isEnabled();
+        item->trigger();
+        menu->hide();
+        return enabled;
+    }
+
+    // The draw's note as the results menu shows it in its first, disabled
+    // lines; screen readers get the same as the results column's description.
+    static QString note(const TMain& main)
+    {
+        QStringList lines;
+        for (const char* name : {"DrawNote1", "DrawNote2"}) {
+            const QAction* line = action(main, name);
+            [&] { QVERIFY(!line->isEnabled()); }();
+            if (line->isVisible())
+                lines << line->text();
+        }
+        const QString shown = lines.join(QLatin1Char('\n'));
+        [&] { QCOMPARE(child(main, "Bevel1")->accessibleDescription(), shown); }();
+        [&] { QVERIFY(child(main, "Bevel1")->toolTip().isEmpty()); }();
+        return shown;
+    }
+
+    static QString clipboardAfterCtrlC(QWidget* focus)
+    {
+        QGuiApplication::clipboard()->setText(QStringLiteral("left by the user"));
+        focus->setFocus();
+        QTest::keyClick(focus, Qt::Key_C, Qt::ControlModifier);
+        return QGuiApplication::clipboard()->text();
+    }
+
+    void showActive(TMain& main)
+    {
+        main.show();
+        main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+    }
+
+    std::unique_ptr<QMimeData> filesMime(const QStringList& names) const
+    {
+        QStringList fullNames;
+        for (const QString& name : names)
+            fullNames << path(name);
+        return filedrag::filesMime(fullNames);
+    }
+
+private slots:
+    void initTestCase() { toolkit::setApplicationTitle(QStringLiteral("Veldor Team Picker")); }
+
+    void init()
+    {
+        dir_ = std::make_unique<WorkFolder>();
+        QVERIFY(dir_->isValid());
+        asker_ = ScriptedAsker();
+        clock_.set(0);
+    }
+
+    void cleanup()
+    {
+        QCOMPARE(asker_.unanswered, 0);
+        QVERIFY(asker_.allAnswersUsed());
+        dir_.reset();
+    }
+};
