@@ -2,8 +2,7 @@
 // The windows on a screen scaled by 2 (QT_SCALE_FACTOR=2; the test runs
 // unscaled as well): the layout stays in the same logical pixels, no text is
 // cut off, and the button pictures come from pictures drawn at twice the size
-// instead of being blown up. Writes pictures of the main window and the
-// editor when asked to: TEAMPICKER_HIGHDPI_SHOTS=/path/to/docs.
+// instead of being blown up.
 #include "draw/clock.h"
 #include "forms/change.h"
 #include "forms/helppas.h"
@@ -13,15 +12,12 @@
 #include "support/workfolder.h"
 #include "support/windows.h"
 #include "toolkit/guard.h"
-#include "toolkit/listbox.h"
 #include "toolkit/messagebox.h"
 #include "toolkit/picturebutton.h"
 
 #include <QFile>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPainter>
-#include <QSlider>
 #include <QStyleOptionButton>
 #include <QTimer>
 #include <QtTest>
@@ -223,54 +219,6 @@ private slots:
         QCOMPARE(grey.pixel(10, 10), qRgba(128, 128, 128, 255));
         QCOMPARE(grey.pixel(12, 12), qRgba(255, 255, 255, 255));
         QCOMPARE(qAlpha(grey.pixel(11, 11)), 0);
-    }
-
-    void screenshots()
-    {
-        const QString target = qEnvironmentVariable("TEAMPICKER_HIGHDPI_SHOTS");
-        if (target.isEmpty())
-            QSKIP("TEAMPICKER_HIGHDPI_SHOTS not set");
-        const QString suffix = scale() == 1.0 ? QString() : QStringLiteral("@%1x").arg(scale());
-
-        TMain main(asker_, clock_);
-        showAndWait(main);
-        auto* available = main.findChild<toolkit::ListBox*>(QStringLiteral("AvailableList"));
-        for (int r : {0, 1, 3, 4, 7, 8, 13, 16, 17})
-            available->selectionModel()->select(available->model()->index(r, 0), QItemSelectionModel::Select);
-        main.findChild<QPushButton*>(QStringLiteral("Select"))->click();
-        main.findChild<QSlider*>(QStringLiteral("Playersbar"))->setValue(6);
-        main.findChild<QPushButton*>(QStringLiteral("Pick"))->click();
-        QVERIFY(main.grab().save(target + QStringLiteral("/main-window") + suffix + QStringLiteral(".png")));
-
-        // A short, steady name for the current file at the bottom.
-        QDir shots(QDir::temp().filePath(QStringLiteral("editorshot")));
-        QVERIFY(shots.mkpath(QStringLiteral(".")));
-        const QString league = shots.filePath(QStringLiteral("belgium.lea"));
-        QFile::remove(league);
-        QVERIFY(QFile::copy(dir_->filePath(QStringLiteral("belgium first division.lea")), league));
-        Tchangeform editor(asker_);
-        showAndWait(editor);
-        asker_.answerFile(league);
-        editor.findChild<QPushButton*>(QStringLiteral("Open"))->click();
-        editor.findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(QStringLiteral("Cercle Brugge"));
-        auto* list = editor.findChild<toolkit::ListBox*>(QStringLiteral("Nieuwlist"));
-        list->setCurrentIndex(list->model()->index(2, 0));
-        QVERIFY(editor.grab().save(target + QStringLiteral("/editor") + suffix + QStringLiteral(".png")));
-        editor.hide();
-        QVERIFY(shots.removeRecursively());
-    }
-
-    // The coming-soon window as the fonts of this machine (or of the
-    // FONTCONFIG_FILE given) draw it: TEAMPICKER_COMING_SOON_SHOT=/path/file.png.
-    void comingSoonPicture()
-    {
-        const QString target = qEnvironmentVariable("TEAMPICKER_COMING_SOON_SHOT");
-        if (target.isEmpty())
-            QSKIP("TEAMPICKER_COMING_SOON_SHOT not set");
-        TInfoform info;
-        showAndWait(info);
-        QVERIFY(info.grab().save(target));
-        info.hide();
     }
 };
 

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Builds the picture maker and draws every picture in docs/ anew: the windows
+# at scale 1 and 2 on the offscreen platform in this machine's fonts, and the
+# coming-soon window under each of the tests' three font setups.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/scripts/packages.sh"
+"$root/scripts/deps.sh" "${TEST_PACKAGES[@]}"
+
+build="$root/build-test"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEAMPICKER_WERROR=ON >/dev/null
+cmake --build "$build" -j"$(nproc)" --target teampicker-shots -- --no-print-directory -s
+shots="$build/docs/tool/teampicker-shots"
+
+export QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 QT_FONT_DPI=96
+docs="$root/docs"
+QT_SCALE_FACTOR=1 "$shots" windows "$docs"
+QT_SCALE_FACTOR=2 "$shots" scaled "$docs"
+mkdir -p "$docs/fonts"
+for setup in minimal urw large; do
+    conf="$build/tests/forms/fonts-$setup/fonts.conf"
+    [ -f "$conf" ] || { echo "no font setup $conf" >&2; exit 1; }
+    FONTCONFIG_FILE="$conf" QT_SCALE_FACTOR=1 "$shots" coming-soon "$docs/fonts/coming-soon-$setup.png"
+done
