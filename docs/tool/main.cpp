@@ -12,6 +12,7 @@
 #include "forms/helppas.h"
 #include "forms/hoofd.h"
 #include "forms/info.h"
+#include "support/leagues.h"
 #include "support/scriptedasker.h"
 #include "support/workfolder.h"
 #include "toolkit/guard.h"
@@ -31,22 +32,13 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <initializer_list>
-#include <stdexcept>
 
 namespace {
 
 const QString kDefaultLeague = QStringLiteral("belgium first division.lea");
 
-// A first division in file order, spelt as users type it, so the lists show the sort.
-const QByteArrayList kBelgianFile{
-    "Zulte Waregem", "club brugge", "KRC Genk", "Anderlecht", "Standard Luik", "KAA Gent",
-    "Sporting Charleroi", "Antwerp", "Oud-Heverlee Leuven", "kv mechelen", "Cercle Brugge",
-    "Sint-Truiden", "KV Kortrijk", "Eupen", "OH Leuven B", "Westerlo", "beerschot", "Union SG",
-};
-
 // The rows of the sorted available list the pictures choose.
-const std::initializer_list<int> kChosenRows{0, 1, 3, 4, 7, 8, 13, 16, 17};
+constexpr int kChosenRows[] = {0, 1, 3, 4, 7, 8, 13, 16, 17};
 
 constexpr std::uint32_t msOfDay(int h, int m, int s, int ms) { return ((h * 60u + m) * 60u + s) * 1000u + ms; }
 

@@ -10,6 +10,7 @@
 #include "forms/info.h"
 #include "support/filedrag.h"
 #include "support/ink.h"
+#include "support/leagues.h"
 #include "support/scriptedasker.h"
 #include "support/workfolder.h"
 #include "toolkit/guard.h"
@@ -43,12 +44,7 @@ namespace {
 
 const QString kDefaultLeague = QStringLiteral("belgium first division.lea");
 
-// The eighteen clubs of a first division, in file order, and as the lists must show them.
-const QByteArrayList kBelgianFile{
-    "Zulte Waregem", "club brugge", "KRC Genk", "Anderlecht", "Standard Luik", "KAA Gent",
-    "Sporting Charleroi", "Antwerp", "Oud-Heverlee Leuven", "kv mechelen", "Cercle Brugge",
-    "Sint-Truiden", "KV Kortrijk", "Eupen", "OH Leuven B", "Westerlo", "beerschot", "Union SG",
-};
+// kBelgianFile (support/leagues.h) as the lists must show it.
 const QStringList kBelgianSorted{
     "Anderlecht", "Antwerp", "beerschot", "Cercle Brugge", "club brugge", "Eupen",
     "KAA Gent", "KRC Genk", "KV Kortrijk", "kv mechelen", "OH Leuven B", "Oud-Heverlee Leuven",
