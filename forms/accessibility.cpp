@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <stdexcept>
 #include <vector>
 
 namespace forms {
@@ -88,7 +89,19 @@ std::vector<Described> controlsOf(const QString& window)
         return help();
     if (window == QLatin1String("Infoform"))
         return comingSoon();
-    return {};
+    throw std::logic_error("no accessible names for a window called \"" + window.toStdString() + '"');
+}
+
+// The table names controls by their object names: one renamed in its form
+// must stop the program at its start, not lose its screen-reader name.
+template <typename T>
+T* child(QWidget& window, const QString& name)
+{
+    auto* found = window.findChild<T*>(name);
+    if (!found)
+        throw std::logic_error("window \"" + window.objectName().toStdString() + "\" has no control \""
+                               + name.toStdString() + "\" to describe");
+    return found;
 }
 
 }  // namespace
@@ -97,9 +110,7 @@ void describeForAccessibility(QWidget& window)
 {
     toolkit::installAccessibleInterfaces();
     for (const Described& d : controlsOf(window.objectName())) {
-        auto* control = window.findChild<QWidget*>(d.control);
-        if (!control)
-            continue;
+        auto* control = child<QWidget>(window, d.control);
         if (!d.name.isEmpty())
             control->setAccessibleName(d.name);
         if (!d.description.isEmpty())
@@ -111,8 +122,7 @@ void describeForAccessibility(QWidget& window)
         // other in the accessibility tree; none of these captions has an
         // "&", so no shortcut comes with it.
         if (!d.labelledBy.isEmpty())
-            if (auto* caption = window.findChild<QLabel*>(d.labelledBy))
-                caption->setBuddy(control);
+            child<QLabel>(window, d.labelledBy)->setBuddy(control);
     }
 }
 

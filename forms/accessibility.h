@@ -10,8 +10,10 @@ class QWidget;
 namespace forms {
 
 // Describes the controls of one of the four windows (found by its object
-// name); other windows are left as they are. Installs the toolkit's
-// accessible interfaces too, so a test needs only this call.
+// name). Installs the toolkit's accessible interfaces too, so a test needs
+// only this call. Throws std::logic_error for any other window, or when the
+// window lacks a control or caption label the table names: a control renamed
+// in its form never loses its name unnoticed.
 void describeForAccessibility(QWidget& window);
 
 }  // namespace forms

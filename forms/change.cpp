@@ -8,6 +8,7 @@
 #include "toolkit/noescape.h"
 #include "toolkit/windowplacement.h"
 #include "toolkit/guard.h"
+#include "toolkit/labels.h"
 #include "toolkit/listbox.h"
 #include "toolkit/picturebutton.h"
 #include "toolkit/pushbutton.h"
@@ -45,18 +46,10 @@ W* placed(W* widget, const char* name, int left, int top, int width, int height)
 
 // Labels size themselves to their text, never narrower than laid out: the
 // substitute for the original font runs a few pixels wider.
-void fitText(QLabel* label, int minWidth)
-{
-    label->resize(std::max(minWidth, label->sizeHint().width()), label->height());
-}
-
 QLabel* label(QWidget* parent, const char* name, const QString& text, int left, int top, int width, int height)
 {
-    auto* l = placed(new QLabel(text, parent), name, left, top, width, height);
-    l->setTextFormat(Qt::PlainText);
-    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    fitText(l, width);
-    return l;
+    return toolkit::makeLabel(parent, QString::fromLatin1(name), text, QRect(left, top, width, height),
+                              toolkit::TextWidth::Whole, Qt::AlignLeft | Qt::AlignTop);
 }
 
 QPushButton* button(QWidget* parent, const char* name, const QString& text, int left, int top, int width, int height)
@@ -318,5 +311,5 @@ void Tchangeform::showCurrentFile(const QString& name)
     // A long name is shortened in the middle, so that the file's own name
     // stays in view; assistive technology reads the whole of it.
     toolkit::setElidedLabelText(Label2, name, Qt::ElideMiddle, kClientWidth - kLabelMargin - Label2->x());
-    fitText(Label2, 0);
+    toolkit::sizeToText(Label2, toolkit::TextWidth::Whole);
 }

@@ -9,6 +9,7 @@
 #include "toolkit/filedrop.h"
 #include "toolkit/fonts.h"
 #include "toolkit/guard.h"
+#include "toolkit/labels.h"
 #include "toolkit/listbox.h"
 #include "toolkit/picturebutton.h"
 #include "toolkit/pushbutton.h"
@@ -52,8 +53,6 @@ constexpr int kResultsLeft = 36;
 constexpr int kNumbersLeft = 12;
 constexpr int kSeAantalLeft = 368;
 constexpr int kAvAantalLeft = 576;
-constexpr std::array<int, TMain::kPlayerRows> kRowTops{140, 159, 178, 197, 217, 236, 255, 274,
-                                                        293, 312, 331, 350, 370, 389, 408, 427};
 
 // A panel with a raised outer and a raised inner bevel around its caption.
 class BevelPanel : public QLabel {
@@ -72,27 +71,15 @@ protected:
 
 // Labels size themselves to their text, one line high; in the font the
 // layout was drawn in, "Selected Teams" is 77 pixels wide.
-void sizeToText(QLabel* label)
-{
-    label->resize(label->fontMetrics().horizontalAdvance(label->text()), kLabelHeight);
-}
-
-// Labels never guess rich text: a team called "<b>Club</b>" shows those
-// characters, and without a buddy an "&" is drawn as it is.
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, QPoint position)
 {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    label->move(position);
-    sizeToText(label);
-    return label;
+    return toolkit::makeLabel(parent, name, text, QRect(position, QSize(0, kLabelHeight)),
+                              toolkit::TextWidth::Advance);
 }
 
 void setTextSized(QLabel* label, const QString& text)
 {
-    toolkit::setLabelText(label, text);
-    sizeToText(label);
+    toolkit::setTextSized(label, text, toolkit::TextWidth::Advance);
 }
 
 // A count stands at its place left of its heading while it is short; a
@@ -128,18 +115,6 @@ toolkit::PictureButton* makePictureButton(QWidget* parent, const QString& name, 
 }
 
 }  // namespace
-
-const std::array<QLabel* TMain::*, TMain::kPlayerRows> TMain::keuzeMembers_{
-    &TMain::Keuze1,  &TMain::Keuze2,  &TMain::Keuze3,  &TMain::Keuze4,  &TMain::Keuze5,  &TMain::Keuze6,
-    &TMain::Keuze7,  &TMain::Keuze8,  &TMain::Keuze9,  &TMain::Keuze10, &TMain::Keuze11, &TMain::Keuze12,
-    &TMain::Keuze13, &TMain::Keuze14, &TMain::Keuze15, &TMain::Keuze16,
-};
-
-const std::array<QLabel* TMain::*, TMain::kPlayerRows> TMain::numberMembers_{
-    &TMain::Label3,  &TMain::Label4,  &TMain::Label5,  &TMain::Label6,  &TMain::Label7,  &TMain::Label8,
-    &TMain::Label9,  &TMain::Label10, &TMain::Label11, &TMain::Label12, &TMain::Label13, &TMain::Label14,
-    &TMain::Label15, &TMain::Label16, &TMain::Label17, &TMain::Label18,
-};
 
 TMain::TMain(toolkit::Asker& asker, const draw::Clock& clock, QWidget* parent)
     : QMainWindow(parent),
@@ -215,20 +190,16 @@ void TMain::createControls()
     Label1 = makeLabel(client, QStringLiteral("Label1"), QStringLiteral("Selected Teams"), {384, 144});
     Label2 = makeLabel(client, QStringLiteral("Label2"), QStringLiteral("Available Teams"), {592, 144});
 
-    for (int k = 1; k <= kPlayerRows; ++k) {
-        QLabel*& label = this->*keuzeMembers_[k - 1];
-        label = makeLabel(client, QStringLiteral("Keuze%1").arg(k), QStringLiteral(" "),
-                          {kResultsLeft, kRowTops[k - 1]});
-    }
+    for (std::size_t i = 0; i < keuzes_.size(); ++i)
+        keuzes_[i] = makeLabel(client, QStringLiteral("Keuze%1").arg(i + 1), QStringLiteral(" "),
+                               {kResultsLeft, kRowTops[i]});
 
     SeAantal = makeLabel(client, QStringLiteral("SeAantal"), QStringLiteral("10"), {kSeAantalLeft, 144});
     AvAantal = makeLabel(client, QStringLiteral("AvAantal"), QStringLiteral("10"), {kAvAantalLeft, 144});
 
-    for (int k = 1; k <= kPlayerRows; ++k) {
-        QLabel*& label = this->*numberMembers_[k - 1];
-        label = makeLabel(client, QStringLiteral("Label%1").arg(k + 2), QStringLiteral("%1:").arg(k),
-                          {kNumbersLeft, kRowTops[k - 1]});
-    }
+    for (std::size_t i = 0; i < playerNumbers_.size(); ++i)
+        playerNumbers_[i] = makeLabel(client, QStringLiteral("Label%1").arg(i + 3), QStringLiteral("%1:").arg(i + 1),
+                                      {kNumbersLeft, kRowTops[i]});
 
     Bevel1 = makeBevel(client, QStringLiteral("Bevel1"), QFrame::Sunken, QRect(8, 136, 241, 313));
     Bevel2 = makeBevel(client, QStringLiteral("Bevel2"), QFrame::Raised, QRect(304, 136, 449, 313));
@@ -325,9 +296,9 @@ void TMain::attach(THelp* help, TInfoform* info, Tchangeform* change)
     change_ = change;
 }
 
-QLabel* TMain::keuze(int k) const { return this->*keuzeMembers_.at(static_cast<std::size_t>(k - 1)); }
+QLabel* TMain::keuze(int k) const { return keuzes_.at(static_cast<std::size_t>(k - 1)); }
 
-QLabel* TMain::playerNumber(int k) const { return this->*numberMembers_.at(static_cast<std::size_t>(k - 1)); }
+QLabel* TMain::playerNumber(int k) const { return playerNumbers_.at(static_cast<std::size_t>(k - 1)); }
 
 // All or nothing: the league is read, split and sorted once, off to the
 // side, and only then shown in both lists, which share it; a failure, out of

@@ -46,6 +46,10 @@ class TMain : public QMainWindow {
     Q_OBJECT
 public:
     static constexpr int kPlayerRows = draw::kMaxPlayers;
+    // The top of each results row, player 1 first: Keuze<k> and its number
+    // label stand on it.
+    static constexpr std::array<int, kPlayerRows> kRowTops{140, 159, 178, 197, 217, 236, 255, 274,
+                                                           293, 312, 331, 350, 370, 389, 408, 427};
 
     TMain(toolkit::Asker& asker, const draw::Clock& clock, QWidget* parent = nullptr);
     ~TMain() override;
@@ -118,40 +122,12 @@ private:
 
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
-    QLabel* Keuze1 = nullptr;
-    QLabel* Keuze2 = nullptr;
-    QLabel* Keuze3 = nullptr;
-    QLabel* Keuze4 = nullptr;
-    QLabel* Keuze5 = nullptr;
-    QLabel* Keuze6 = nullptr;
-    QLabel* Keuze7 = nullptr;
-    QLabel* Keuze8 = nullptr;
-    QLabel* Keuze9 = nullptr;
-    QLabel* Keuze10 = nullptr;
-    QLabel* Keuze11 = nullptr;
-    QLabel* Keuze12 = nullptr;
-    QLabel* Keuze13 = nullptr;
-    QLabel* Keuze14 = nullptr;
-    QLabel* Keuze15 = nullptr;
-    QLabel* Keuze16 = nullptr;
     QLabel* SeAantal = nullptr;
     QLabel* AvAantal = nullptr;
-    QLabel* Label3 = nullptr;
-    QLabel* Label4 = nullptr;
-    QLabel* Label5 = nullptr;
-    QLabel* Label6 = nullptr;
-    QLabel* Label7 = nullptr;
-    QLabel* Label8 = nullptr;
-    QLabel* Label9 = nullptr;
-    QLabel* Label10 = nullptr;
-    QLabel* Label11 = nullptr;
-    QLabel* Label12 = nullptr;
-    QLabel* Label13 = nullptr;
-    QLabel* Label14 = nullptr;
-    QLabel* Label15 = nullptr;
-    QLabel* Label16 = nullptr;
-    QLabel* Label17 = nullptr;
-    QLabel* Label18 = nullptr;
+    // Player k's row, 1 ... 16: keuzes_[k - 1] is Keuze<k>, the club drawn,
+    // and playerNumbers_[k - 1] is Label<k + 2>, "k:" beside it.
+    std::array<QLabel*, kPlayerRows> keuzes_{};
+    std::array<QLabel*, kPlayerRows> playerNumbers_{};
     QFrame* Bevel1 = nullptr;
     QFrame* Bevel2 = nullptr;
     QLabel* Label19 = nullptr;
@@ -193,8 +169,4 @@ private:
     std::array<QAction*, kPlayerRows> RerollKeys{};
     QShortcut* MenuKey1 = nullptr;  // the Menu key anywhere in the window
     QShortcut* MenuKey2 = nullptr;  // Shift+F10 likewise
-
-    // The sixteen rows, so the handlers loop instead of repeating themselves.
-    static const std::array<QLabel* TMain::*, kPlayerRows> keuzeMembers_;
-    static const std::array<QLabel* TMain::*, kPlayerRows> numberMembers_;
 };

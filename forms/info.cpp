@@ -2,6 +2,7 @@
 
 #include "forms/branding.h"
 #include "toolkit/fonts.h"
+#include "toolkit/labels.h"
 #include "toolkit/noescape.h"
 #include "toolkit/windowplacement.h"
 
@@ -10,14 +11,11 @@
 
 namespace {
 
+// Wider than laid out where the stand-in font needs it, never narrower.
 QLabel* label(QWidget* parent, const char* name, const QString& text, QRect geometry)
 {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setGeometry(geometry);
-    return label;
+    return toolkit::makeLabel(parent, QString::fromLatin1(name), text, geometry, toolkit::TextWidth::Whole,
+                              Qt::AlignLeft | Qt::AlignTop);
 }
 
 }  // namespace
@@ -42,8 +40,6 @@ TInfoform::TInfoform(QWidget* parent) : QDialog(parent)
     Label1->setCursor(Qt::WaitCursor);
 
     Label2 = label(this, "Label2", QStringLiteral("More info :"), QRect(24, 304, 50, 13));
-    // Wider than laid out where the stand-in font needs it, never narrower.
-    Label2->resize(std::max(50, Label2->sizeHint().width()), 13);
 
     Label4 = label(this, "Label4", QStringLiteral("?"), QRect(288, 8, 135, 298));
     // A stand-in narrow enough for the mark to fit its 135 pixels, in its

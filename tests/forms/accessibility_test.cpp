@@ -21,6 +21,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <stdexcept>
 
 class AccessibilityTest : public QObject {
     Q_OBJECT
@@ -32,7 +33,7 @@ class AccessibilityTest : public QObject {
 
     static QAccessibleInterface* of(QObject* object) { return QAccessible::queryAccessibleInterface(object); }
 
-    std::unique_ptr<QWidget> makeWindow(const QString& name)
+    std::unique_ptr<QWidget> makeUndescribedWindow(const QString& name)
     {
         std::unique_ptr<QWidget> window;
         if (name == QLatin1String("Main"))
@@ -43,6 +44,12 @@ class AccessibilityTest : public QObject {
             window = std::make_unique<THelp>(asker_);
         else
             window = std::make_unique<TInfoform>();
+        return window;
+    }
+
+    std::unique_ptr<QWidget> makeWindow(const QString& name)
+    {
+        auto window = makeUndescribedWindow(name);
         forms::describeForAccessibility(*window);
         return window;
     }
@@ -128,6 +135,32 @@ private slots:
             QVERIFY2(league.contains(read), qPrintable(read));
         }
         QCOMPARE(of(main.keuze(3))->textInterface()->text(0, -1), QString(" "));
+    }
+
+    // The names are given by object name: a control, a caption label or a
+    // window renamed in its form stops the program at its start instead.
+    void aRenamedControlStopsTheDescription_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("renamed");  // empty: the window itself
+        QTest::newRow("a button") << "Main" << "Pick";
+        QTest::newRow("the last result label") << "Main" << "Keuze16";
+        QTest::newRow("a player number") << "Main" << "Label3";
+        QTest::newRow("a list's caption") << "Main" << "Label2";
+        QTest::newRow("the edit box's caption") << "changeform" << "Label3";
+        QTest::newRow("the help text") << "Help" << "Memo1";
+        QTest::newRow("the address to copy") << "Infoform" << "Edit1";
+        QTest::newRow("the main window") << "Main" << "";
+    }
+    void aRenamedControlStopsTheDescription()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, renamed);
+        auto form = makeUndescribedWindow(window);
+        QObject* object = renamed.isEmpty() ? form.get() : form->findChild<QWidget*>(renamed);
+        QVERIFY(object);
+        object->setObjectName(object->objectName() + QStringLiteral("Old"));
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, forms::describeForAccessibility(*form));
     }
 };
 

@@ -54,7 +54,7 @@ const QStringList kBelgianSorted{
 const QByteArrayList kTen{"Mechelen", "Genk", "Aalst", "Lokeren", "Gent",
                           "Brugge", "Anderlecht", "Charleroi", "Beveren", "Antwerp"};
 
-constexpr int kRowTops[] = {140, 159, 178, 197, 217, 236, 255, 274, 293, 312, 331, 350, 370, 389, 408, 427};
+constexpr const auto& kRowTops = TMain::kRowTops;
 
 inline std::uint32_t msOfDay(int h, int m, int s, int ms) { return ((h * 60u + m) * 60u + s) * 1000u + ms; }
 

@@ -18,7 +18,7 @@ private slots:
         QTest::addColumn<QRect>("geometry");
         QTest::addColumn<QString>("text");
 
-        constexpr int tops[] = {140, 159, 178, 197, 217, 236, 255, 274, 293, 312, 331, 350, 370, 389, 408, 427};
+        const auto& tops = TMain::kRowTops;
         auto row = [](const QString& name, const char* kind, QRect geometry, const QString& text) {
             QTest::newRow(qPrintable(name)) << name << QString::fromLatin1(kind) << geometry << text;
         };
