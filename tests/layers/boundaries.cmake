@@ -3,9 +3,12 @@
 # compiler with exactly the include folders it builds that library with.
 # A layer that could include one above it, or the tests, fails here.
 #
-# cmake -DCXX=<compiler> -DWORK=<folder> -DLAYERS=<name>... -D<name>_INCLUDES=<dir>|...
-#       -D<name>_SEES=<header>|... -D<name>_BLIND=<header>|... -P boundaries.cmake
-foreach(var CXX WORK LAYERS)
+# cmake -DCXX=<compiler> -DWORK=<folder> -DROOTS=<dir>|... -DLAYERS=<name>|...
+#       -D<name>_INCLUDES=<dir>|... -D<name>_SEES=<header>|... -D<name>_BLIND=<header>|...
+#       -P boundaries.cmake
+# Every header named must be in one of ROOTS, so that a renamed file cannot
+# make a check pass by being missing.
+foreach(var CXX WORK LAYERS ROOTS)
     if(NOT DEFINED ${var})
         message(FATAL_ERROR "boundaries.cmake needs -D${var}=...")
     endif()
@@ -13,11 +16,24 @@ endforeach()
 file(MAKE_DIRECTORY ${WORK})
 
 set(broken 0)
+string(REPLACE "|" ";" roots "${ROOTS}")
 string(REPLACE "|" ";" layers "${LAYERS}")
 foreach(layer IN LISTS layers)
     string(REPLACE "|" ";" includes "${${layer}_INCLUDES}")
     string(REPLACE "|" ";" sees "${${layer}_SEES}")
     string(REPLACE "|" ";" blind "${${layer}_BLIND}")
+    foreach(header IN LISTS sees blind)
+        set(found FALSE)
+        foreach(root IN LISTS roots)
+            if(EXISTS ${root}/${header})
+                set(found TRUE)
+            endif()
+        endforeach()
+        if(NOT found)
+            message("${header}, named for ${layer}, is in none of ${roots}")
+            set(broken 1)
+        endif()
+    endforeach()
     set(probe "// What ${layer} may include, and what it must not find.\n")
     foreach(header IN LISTS sees)
         string(APPEND probe "#if !__has_include(\"${header}\")\n#error ${layer} cannot include ${header}\n#endif\n")
