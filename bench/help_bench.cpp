@@ -37,20 +37,20 @@ std::string readme(int kind)
 {
     switch (kind) {
     case 0: {  // the most lines, the rest of the bytes spread over them
-        std::string line(kHelpTextLimit / kHelpLinesLimit - 1, 'w');
+        std::string line(league::kHelpTextLimit / league::kHelpLinesLimit - 1, 'w');
         std::string s;
-        for (std::size_t i = 0; i < kHelpLinesLimit; ++i)
+        for (std::size_t i = 0; i < league::kHelpLinesLimit; ++i)
             s += line + "\n";
         return s;
     }
     case 1: {  // the longest lines, as many as the bytes allow
         std::string s;
-        while (s.size() + kHelpLineLimit + 2 <= kHelpTextLimit)
-            s += std::string(kHelpLineLimit, 'w') + "\r\n";
+        while (s.size() + league::kHelpLineLimit + 2 <= league::kHelpTextLimit)
+            s += std::string(league::kHelpLineLimit, 'w') + "\r\n";
         return s;
     }
     case 2:  // the most lines, all empty
-        return std::string(kHelpLinesLimit, '\n');
+        return std::string(league::kHelpLinesLimit, '\n');
     default: {  // the readme the program ships
         std::ifstream in(setup().defaults + "/readme.txt", std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -75,11 +75,11 @@ void THelp::FormCreate()
     // Read as a league is: no sharing, never blocking, regular files only.
     std::optional<std::string> text;
     try {
-        text = helpText(league::platform::readWholeFile("readme.txt", kHelpTextLimit));
+        text = league::helpText(league::platform::readWholeFile("readme.txt", league::kHelpTextLimit));
     } catch (const std::exception&) {
         // Missing, held by another program, not a file, too large: one box.
     }
-    if (!text || !helpTextFits(*text)) {
+    if (!text || !league::helpTextFits(*text)) {
         toolkit::messageBox(asker_, toolkit::BoxKind::Error, QStringLiteral("Can't open readme.txt"), toolkit::Ok);
         return;
     }

@@ -3,7 +3,7 @@
 // when the window is made at start-up. The main window shows it modally.
 #pragma once
 
-#include "forms/helptext.h"
+#include "league/helptext.h"
 #include "toolkit/asker.h"
 
 #include <QDialog>

@@ -4,7 +4,7 @@
 // of the file, with every other byte kept in order.
 #include "check.h"
 
-#include "forms/helptext.h"
+#include "league/helptext.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -52,6 +52,6 @@ __attribute__((no_sanitize("coverage"))) void checkHelpText(std::string_view byt
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    checkHelpText(bytes, helpText(bytes));
+    checkHelpText(bytes, league::helpText(bytes));
     return 0;
 }

@@ -1,7 +1,5 @@
 #include "league/collation.h"
 
-#include "league/teamlist.h"
-
 #include <algorithm>
 #include <cstring>
 
@@ -313,11 +311,6 @@ int byteOrder(std::string_view a, std::string_view b)
 
 namespace detail {
 
-bool isValidUtf8(std::string_view name)
-{
-    return validUtf8(name);
-}
-
 std::uint64_t sortKey(std::string_view name)
 {
     FoldedBytes folded(name);
@@ -362,6 +355,11 @@ int compareKnown(std::string_view a, bool aUtf8, std::string_view b, bool bUtf8)
 }
 
 }  // namespace detail
+
+bool isValidUtf8(std::string_view name)
+{
+    return validUtf8(name);
+}
 
 int compareNames(std::string_view a, std::string_view b)
 {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The order of sorted team lists, shared by compareNames and the row keys.
+// The order of sorted team lists, and how a name's bytes are read as text:
+// sorting and showing a name read it the same way.
 //
 // A name is read as UTF-8 when the whole of it is valid UTF-8, else as
 // Windows-1252 (league files made on Windows). Each character is folded to
@@ -9,9 +10,33 @@
 // ties, so the order is total.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+namespace league {
+
+// Case-insensitive alphabetical order of two names, accents folded onto their
+// base letters; names equal but for case or accents fall back to byte order,
+// so the order is total and the same on every run.
+int compareNames(std::string_view a, std::string_view b);
+
+// Whether a name is read as UTF-8: the whole of it is valid UTF-8 (no
+// overlong forms, no surrogates, nothing above U+10FFFF). Else it is read
+// as Windows-1252.
+bool isValidUtf8(std::string_view name);
+
+// The Windows-1252 byte of a character, or -1 where the code page has none.
+// The five unassigned bytes map to the C1 controls of the same value, as
+// they are read, so that reading and writing a name give back its bytes.
+int cp1252Byte(char32_t codePoint);
+
+// The character a Windows-1252 byte stands for.
+char32_t cp1252CodePoint(unsigned char byte);
+
+}  // namespace league
+
+// What the list's row keys are made of.
 namespace league::detail {
 
 // The first eight folded bytes, big-endian, zero-padded: comparing two keys
@@ -23,8 +48,6 @@ std::uint64_t sortKey(std::string_view name);
 // their first keys; sortKey(name) == chunkKey(name, utf8, 0).
 std::uint64_t chunkKey(std::string_view name, bool utf8, std::size_t chunk);
 
-bool isValidUtf8(std::string_view name);
-
 // Compares the folded bytes only (no tie-break); 0 when equal but for case
 // and accents.
 int compareFolded(std::string_view a, std::string_view b);
@@ -34,15 +57,3 @@ int compareFolded(std::string_view a, std::string_view b);
 int compareKnown(std::string_view a, bool aUtf8, std::string_view b, bool bUtf8);
 
 }  // namespace league::detail
-
-namespace league {
-
-// The Windows-1252 byte of a character, or -1 where the code page has none.
-// The five unassigned bytes map to the C1 controls of the same value, as
-// they are read, so that reading and writing a name give back its bytes.
-int cp1252Byte(char32_t codePoint);
-
-// The character a Windows-1252 byte stands for.
-char32_t cp1252CodePoint(unsigned char byte);
-
-}  // namespace league

@@ -1,10 +1,29 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The error texts of file and list operations, each written once.
+// The errors of file and list operations, and their texts, each written once.
 #pragma once
 
-#include "league/leaguefile.h"
-
+#include <cstddef>
+#include <stdexcept>
 #include <string>
+
+namespace league {
+
+// The one error type of file and list operations; forms catch it or let the
+// handler guard show it. what() is the text the user sees.
+class LeagueError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A load that ran out of memory. Not a LeagueError: the file itself may be
+// fine, so the forms, which drop a file that cannot be loaded without a
+// word, let this one reach the unhandled-error box.
+class OutOfMemoryError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+}  // namespace league
 
 namespace league::errors {
 
@@ -20,15 +39,15 @@ namespace league::errors {
 
 [[noreturn]] inline void writeError() { throw LeagueError("Stream write error"); }
 
-[[noreturn]] inline void leagueTooLarge(const std::string& fileName)
+[[noreturn]] inline void leagueTooLarge(const std::string& fileName, std::size_t maxBytes)
 {
-    throw LeagueError("League file " + fileName + " is larger than " + std::to_string(kMaxLeagueBytes >> 20) +
+    throw LeagueError("League file " + fileName + " is larger than " + std::to_string(maxBytes >> 20) +
                       " MiB, the largest league this program loads");
 }
 
-[[noreturn]] inline void tooManyNames(const std::string& fileName)
+[[noreturn]] inline void tooManyNames(const std::string& fileName, std::size_t maxNames)
 {
-    throw LeagueError("League file " + fileName + " holds more than " + std::to_string(kMaxLeagueNames) +
+    throw LeagueError("League file " + fileName + " holds more than " + std::to_string(maxNames) +
                       " names, the most this program loads");
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 namespace league {
 
@@ -49,7 +50,7 @@ void checkNameCount(std::string_view text, const std::string& fileName)
     if (breaks < kMaxLeagueNames)
         return;
     if (detail::countNames(text) > kMaxLeagueNames)
-        errors::tooManyNames(fileName);
+        errors::tooManyNames(fileName, kMaxLeagueNames);
 }
 
 }  // namespace
@@ -65,9 +66,9 @@ void loadLeague(TeamList& list, const std::string& fileName)
         if (bytes.capacity() - bytes.size() > 4096)
             bytes.shrink_to_fit();
         checkNameCount(bytes, fileName);
-        line = list.adoptText(bytes);
+        line = list.adoptText(std::move(bytes));
     } catch (const platform::FileTooLarge&) {
-        errors::leagueTooLarge(fileName);
+        errors::leagueTooLarge(fileName, kMaxLeagueBytes);
     } catch (const std::bad_alloc&) {
         errors::outOfMemory(fileName);
     }

@@ -2,22 +2,15 @@
 // League files: one team name per line, plain bytes, CR LF after every name.
 #pragma once
 
+#include "league/errors.h"
 #include "league/teamlist.h"
 
 #include <cstddef>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace league {
-
-// The one error type of file and list operations; forms catch it or let the
-// handler guard show it. what() is the text the user sees.
-class LeagueError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // The largest league a load takes. A real league is a few kilobytes; these
 // bound what a mistaken or hostile file can cost. Each name costs a list a
@@ -28,14 +21,6 @@ public:
 // anything is allocated for it.
 inline constexpr std::size_t kMaxLeagueBytes = std::size_t{256} * 1024 * 1024;
 inline constexpr std::size_t kMaxLeagueNames = std::size_t{64} * 1024 * 1024;
-
-// A load that ran out of memory. Not a LeagueError: the file itself may be
-// fine, so the forms, which drop a file that cannot be loaded without a
-// word, let this one reach the unhandled-error box.
-class OutOfMemoryError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // Read form: text ends at the first NUL; CR LF, a lone CR and a lone LF are
 // each one break; text after the last break is the last name; a trailing

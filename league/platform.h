@@ -2,7 +2,7 @@
 // Every platform-specific line of file access lives behind these two calls.
 #pragma once
 
-#include "league/leaguefile.h"
+#include "league/errors.h"
 
 #include <cstddef>
 #include <string>

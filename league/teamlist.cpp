@@ -2,7 +2,6 @@
 
 #include "league/collation.h"
 #include "league/errors.h"
-#include "league/leaguefile.h"
 #include "league/linesplit.h"
 
 #include <algorithm>
@@ -191,7 +190,7 @@ bool TeamList::less(const Row& a, const Row& b) const
 TeamList::Row TeamList::rowFor(std::string_view name, std::size_t offset)
 {
     static_assert(sizeof(Row) == 16, "a million rows should cost 16 MB");
-    const bool utf8 = detail::isValidUtf8(name);
+    const bool utf8 = isValidUtf8(name);
     return Row{detail::chunkKey(name, utf8, 0), static_cast<std::uint32_t>(offset),
                static_cast<std::uint32_t>(name.size()), utf8 ? 0u : 1u};
 }
@@ -392,7 +391,7 @@ void TeamList::assignRows(const TeamList& source, const std::vector<std::size_t>
     }
 }
 
-std::size_t TeamList::adoptText(std::string& bytes)
+std::size_t TeamList::adoptText(std::string&& bytes)
 {
     const std::string_view text = detail::leagueText(bytes);
     if (text.size() > kMaxTextBytes)

@@ -85,6 +85,14 @@ public:
     // nothing: "Unable to insert a line" when there is no room.
     void assignRows(const TeamList& source, const std::vector<std::size_t>& positions);
 
+    // Takes `text`, a league file's bytes, as the whole new content (one
+    // reset), keeping the buffer itself instead of copying the names: the
+    // loader's way in. Returns 0 then; else the 1-based line of the first
+    // name over kMaxNameBytes, and list and text are left untouched.
+    // "Unable to insert a line" when the rows would not fit; lets
+    // std::bad_alloc through.
+    std::size_t adoptText(std::string&& text);
+
     // One observer at a time; null unhooks it.
     void setObserver(TeamListObserver* observer);
 
@@ -92,9 +100,6 @@ public:
     static std::size_t maxRows();
 
 private:
-    // The loader hands over the file's own buffer instead of copying names.
-    friend void loadLeague(TeamList& list, const std::string& fileName);
-
     // 16 bytes: a one-byte name costs its row and its line of the file.
     struct Row {
         std::uint64_t key;    // first bytes of the folded name, big-endian, for quick compares
@@ -112,10 +117,6 @@ private:
     std::size_t textSize() const { return text_ ? text_->size() : 0; }
     void checkRoom(std::size_t extraRows, std::size_t extraBytes) const;
     static bool rowLess(const std::string& text, const Row& a, const Row& b);
-    // Takes `text` (a league file's bytes) as the new content when every name
-    // fits; returns 0 then, else the 1-based line of the first name that is
-    // too long, leaving list and text untouched. Lets std::bad_alloc through.
-    std::size_t adoptText(std::string& text);
     void install(Text text, Rows rows, std::size_t liveBytes);
     // Rows and text of this list alone, so they may change.
     void ownRows();
@@ -127,10 +128,5 @@ private:
     std::size_t liveBytes_ = 0;  // bytes of the text that rows refer to; the rest is free
     TeamListObserver* observer_ = nullptr;
 };
-
-// Case-insensitive alphabetical order of two names, accents folded onto their
-// base letters; names equal but for case or accents fall back to byte order,
-// so the order is total and the same on every run.
-int compareNames(std::string_view a, std::string_view b);
 
 }  // namespace league

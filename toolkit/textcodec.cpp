@@ -7,27 +7,16 @@
 
 namespace toolkit {
 
-namespace {
-
-bool isAscii(std::string_view bytes)
-{
-    for (unsigned char c : bytes)
-        if (c >= 0x80)
-            return false;
-    return true;
-}
-
-}  // namespace
-
+// The core decides what is UTF-8, so that a name is shown the way it sorts.
 QString decodeText(std::string_view bytes)
 {
-    if (isAscii(bytes))
-        return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    QString text = utf8.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    if (!utf8.hasError())
-        return text;
-    text.clear();
+    if (league::isValidUtf8(bytes)) {
+        // A byte order mark is part of the name: shown, not dropped.
+        QStringDecoder utf8(QStringDecoder::Utf8,
+                            QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        return utf8.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    }
+    QString text;
     text.reserve(static_cast<qsizetype>(bytes.size()));
     for (unsigned char c : bytes)
         text += QChar(static_cast<char16_t>(league::cp1252CodePoint(c)));
@@ -54,7 +43,7 @@ std::optional<std::string> encodeCp1252(const QString& text)
 
 bool isUtf8(std::string_view bytes)
 {
-    return league::detail::isValidUtf8(bytes);
+    return league::isValidUtf8(bytes);
 }
 
 }  // namespace toolkit

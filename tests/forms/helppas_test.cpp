@@ -90,7 +90,7 @@ private slots:
     {
         QFETCH(std::string, bytes);
         QFETCH(std::string, text);
-        QCOMPARE(helpText(bytes), text);
+        QCOMPARE(league::helpText(bytes), text);
     }
 
     void readmeIsShownLineByLine_data()
@@ -149,7 +149,7 @@ private slots:
         if (setUp == "folder") {
             QVERIFY(QDir().mkdir(QStringLiteral("readme.txt")));
         } else if (setUp == "large") {
-            dir.writeReadme(QByteArray(static_cast<qsizetype>(kHelpTextLimit) + 1, 'x'));
+            dir.writeReadme(QByteArray(static_cast<qsizetype>(league::kHelpTextLimit) + 1, 'x'));
         } else if (setUp == "unreadable") {
             dir.writeReadme("help");
             QFile::setPermissions(QStringLiteral("readme.txt"), QFileDevice::WriteOwner);
@@ -160,9 +160,9 @@ private slots:
         } else if (setUp == "pagemap") {
             QVERIFY(QFile::link(QStringLiteral("/proc/self/pagemap"), QStringLiteral("readme.txt")));
         } else if (setUp == "long line") {
-            dir.writeReadme("first\r\n" + QByteArray(static_cast<qsizetype>(kHelpLineLimit) + 1, 'x') + "\r\nlast");
+            dir.writeReadme("first\r\n" + QByteArray(static_cast<qsizetype>(league::kHelpLineLimit) + 1, 'x') + "\r\nlast");
         } else if (setUp == "many lines") {
-            dir.writeReadme(QByteArray("line\n").repeated(static_cast<qsizetype>(kHelpLinesLimit)) + "one more");
+            dir.writeReadme(QByteArray("line\n").repeated(static_cast<qsizetype>(league::kHelpLinesLimit)) + "one more");
         }
         // Another program's exclusive lock, held for the whole creation.
         if (setUp == "held")
@@ -198,18 +198,18 @@ private slots:
     void readmeAtTheLimitsIsShown_data()
     {
         QTest::addColumn<QByteArray>("file");
-        QByteArray bytes(static_cast<qsizetype>(kHelpTextLimit), 'x');
+        QByteArray bytes(static_cast<qsizetype>(league::kHelpTextLimit), 'x');
         for (qsizetype i = 99; i < bytes.size(); i += 100)
             bytes[i] = '\n';
         QTest::newRow("as many bytes as the limit") << bytes;
-        const auto lines = static_cast<qsizetype>(kHelpLinesLimit);
+        const auto lines = static_cast<qsizetype>(league::kHelpLinesLimit);
         QTest::newRow("as many lines, each with a break") << QByteArray("line\r\n").repeated(lines);
         QTest::newRow("as many lines, the last without a break")
             << QByteArray("line\n").repeated(lines - 1) + "last line";
         QTest::newRow("a line as long as the limit, CR LF after it")
-            << "first\r\n" + QByteArray(static_cast<qsizetype>(kHelpLineLimit), 'x') + "\r\nlast";
+            << "first\r\n" + QByteArray(static_cast<qsizetype>(league::kHelpLineLimit), 'x') + "\r\nlast";
         QTest::newRow("a line as long as the limit, at the end")
-            << "first\r" + QByteArray(static_cast<qsizetype>(kHelpLineLimit), 'x');
+            << "first\r" + QByteArray(static_cast<qsizetype>(league::kHelpLineLimit), 'x');
     }
     void readmeAtTheLimitsIsShown()
     {

@@ -3,6 +3,7 @@
 // hit each path of the key sort (long shared prefixes, keys that differ in
 // one byte only, one name repeated, names of any bytes).
 #include "bench/clubnames.h"
+#include "league/collation.h"
 #include "league/leaguefile.h"
 #include "league/teamlist.h"
 

@@ -1,7 +1,7 @@
 #include "league/teamlist.h"
 
 #include "league/collation.h"
-#include "league/leaguefile.h"
+#include "league/errors.h"
 
 #include <gtest/gtest.h>
 
@@ -126,6 +126,37 @@ TEST(TeamListLimits, AssignWithOneNameTooLongChangesNothing)
     list.setObserver(&recorder);
     const Names names{"Aalst", std::string(4096, 'y'), "Zulte"};
     EXPECT_THROW(assignAll(list, names), LeagueError);
+    EXPECT_EQ(namesOf(list), (Names{"Gent"}));
+    EXPECT_TRUE(recorder.events.empty());
+}
+
+// The loader's way in: the buffer becomes the list's text, or nothing moves.
+TEST(TeamListAdopt, TakesTheBufferAsTheNewContentInOneReset)
+{
+    TeamList list(ListKind::Sorted);
+    assignAll(list, {"Gent"});
+    Recorder recorder;
+    list.setObserver(&recorder);
+    std::string text = "Zulte\r\nAalst\nLierse\rBrugge\r\n";
+    const char* buffer = text.data();
+    EXPECT_EQ(list.adoptText(std::move(text)), 0u);
+    EXPECT_EQ(namesOf(list), (Names{"Aalst", "Brugge", "Lierse", "Zulte"}));
+    EXPECT_EQ(recorder.events, (Names{"aboutToReset", "resetDone"}));
+    // Kept, not copied: the names are views into the adopted bytes.
+    EXPECT_GE(list.get(3).data(), buffer);
+    EXPECT_LT(list.get(3).data(), buffer + 30);
+}
+
+TEST(TeamListAdopt, NameTooLongGivesItsLineAndChangesNothing)
+{
+    TeamList list(ListKind::Plain);
+    assignAll(list, {"Gent"});
+    Recorder recorder;
+    list.setObserver(&recorder);
+    const std::string original = "Aalst\r\n" + std::string(4096, 'y') + "\r\nZulte";
+    std::string text = original;
+    EXPECT_EQ(list.adoptText(std::move(text)), 2u);
+    EXPECT_EQ(text, original);
     EXPECT_EQ(namesOf(list), (Names{"Gent"}));
     EXPECT_TRUE(recorder.events.empty());
 }

@@ -422,7 +422,7 @@ private slots:
         QTest::newRow("NUL first") << 2 << QByteArray("\0Help\r\n", 7) << false << "";
         QTest::newRow("binary") << 2 << binary + QByteArray(1, '\0') + binary << false
                                 << toolkit::decodeText(binaryShown.toStdString());
-        QTest::newRow("over the size limit") << 2 << QByteArray(int(kHelpTextLimit) + 1, 'h') << true << "Memo1";
+        QTest::newRow("over the size limit") << 2 << QByteArray(int(league::kHelpTextLimit) + 1, 'h') << true << "Memo1";
     }
     void helpTextOfAHostileReadme()
     {
@@ -454,17 +454,17 @@ private slots:
     {
         QByteArray bytes;
         const QByteArray line = QByteArray(99, 'w') + '\n';
-        while (bytes.size() + line.size() <= int(kHelpTextLimit))
+        while (bytes.size() + line.size() <= int(league::kHelpTextLimit))
             bytes += line;
-        bytes += QByteArray(int(kHelpTextLimit) - bytes.size(), 'z');
-        QCOMPARE(bytes.size(), int(kHelpTextLimit));
+        bytes += QByteArray(int(league::kHelpTextLimit) - bytes.size(), 'z');
+        QCOMPARE(bytes.size(), int(league::kHelpTextLimit));
         sandbox::writeBytes("readme.txt", bytes.toStdString());
 
         THelp help(asker_);
 
         QCOMPARE(asker_.boxRequests.size(), std::size_t{0});
         const auto* memo = child<QPlainTextEdit>(help, "Memo1");
-        QCOMPARE(memo->document()->blockCount(), int(kHelpTextLimit) / 100 + 1);
+        QCOMPARE(memo->document()->blockCount(), int(league::kHelpTextLimit) / 100 + 1);
         QCOMPARE(shownText(help).size(), bytes.size());
     }
 

@@ -5,6 +5,7 @@
 // comes back unchanged through a save and a second load.
 #include "sandbox.h"
 
+#include "league/collation.h"
 #include "league/leaguefile.h"
 #include "league/teamlist.h"
 

@@ -9,6 +9,7 @@
 
 #include "forms/change.h"
 #include "forms/hoofd.h"
+#include "league/collation.h"
 #include "league/leaguefile.h"
 #include "support/sanitizer.h"
 #include "support/scriptedasker.h"

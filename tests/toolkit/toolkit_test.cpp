@@ -1,3 +1,4 @@
+#include "league/collation.h"
 #include "league/teamlist.h"
 #include "support/scriptedasker.h"
 #include "toolkit/filedialog.h"
@@ -248,12 +249,22 @@ private slots:
         QTest::newRow("1252 high range") << QByteArray("\x80 \x8a\x9e") << QString::fromUtf8("€ Šž");
         QTest::newRow("bom kept") << QByteArray("\xef\xbb\xbf" "Genk") << (QString(QChar(0xFEFF)) + "Genk");
         QTest::newRow("markup is text") << QByteArray("<b>Club</b>") << QString("<b>Club</b>");
+        // Where UTF-8 decoders differ, the names are shown as they sort.
+        QTest::newRow("noncharacter is utf-8") << QByteArray("Genk\xef\xbf\xbf") << (QString("Genk") + QChar(0xFFFF));
+        QTest::newRow("surrogate is 1252") << QByteArray("\xed\xa0\x80") << QString::fromUtf8("í\u00a0€");
+        QTest::newRow("overlong is 1252") << QByteArray("\xc0\xaf") << QString::fromUtf8("À¯");
+        QTest::newRow("above U+10FFFF is 1252") << QByteArray("\xf4\x90\x80\x80") << QString::fromUtf8("ô\u0090€€");
+        QTest::newRow("cut short is 1252") << QByteArray("Li\xc3") << QString::fromUtf8("LiÃ");
     }
     void decoding()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, shown);
-        QCOMPARE(decodeText(std::string_view(bytes.constData(), size_t(bytes.size()))), shown);
+        const std::string_view name(bytes.constData(), size_t(bytes.size()));
+        QCOMPARE(decodeText(name), shown);
+        // UTF-8 exactly when the sort reads the name as UTF-8.
+        QCOMPARE(encodeText(shown) == std::string(name), league::isValidUtf8(name));
+        QCOMPARE(isUtf8(name), league::isValidUtf8(name));
     }
 
     void fileDialogRemembersAndCompletesNames()

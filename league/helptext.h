@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The help text as the help window shows it, made from the bytes of
-// readme.txt. Plain C++ so that a fuzzer can drive it without Qt.
+// readme.txt, which reads like a league file: text ends at the first NUL,
+// and CR LF, a lone CR and a lone LF are one line break each.
 #pragma once
+
+#include "league/linesplit.h"
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+
+namespace league {
 
 // The largest readme.txt the help window takes, in bytes, lines and bytes
 // a line. A file over any of them is refused like a missing one. The edit
@@ -23,8 +28,7 @@ inline constexpr std::size_t kHelpLineLimit = 4096;
 // pair, a lone CR and a lone LF are one break each, so LF CR is two.
 inline std::string helpText(std::string_view fileBytes)
 {
-    if (const auto nul = fileBytes.find('\0'); nul != std::string_view::npos)
-        fileBytes = fileBytes.substr(0, nul);
+    fileBytes = detail::leagueText(fileBytes);
 
     std::string text;
     text.reserve(fileBytes.size() + fileBytes.size() / 16);
@@ -63,3 +67,5 @@ inline bool helpTextFits(std::string_view text)
     }
     return lines <= kHelpLinesLimit;
 }
+
+}  // namespace league
