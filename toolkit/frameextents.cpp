@@ -11,6 +11,7 @@
 #if defined(TEAMPICKER_HAVE_XCB) && QT_CONFIG(xcb)
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -22,9 +23,10 @@ namespace toolkit {
 
 namespace {
 
+// The atom if some client has named it already, else none.
 xcb_atom_t atom(xcb_connection_t* c, const char* name)
 {
-    const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+    const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(c, 1, static_cast<std::uint16_t>(std::strlen(name)), name);
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookie, nullptr);
     const xcb_atom_t a = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
     std::free(reply);
@@ -40,6 +42,26 @@ bool hasExtents(xcb_connection_t* c, xcb_window_t window, xcb_atom_t extents)
     return has;
 }
 
+// Whether the running window manager says it answers the request. Without
+// one (a bare X server) nobody answers, and waiting for it would only delay
+// the first window.
+bool supportedByWindowManager(xcb_connection_t* c, xcb_window_t root, xcb_atom_t request)
+{
+    const xcb_atom_t supported = atom(c, "_NET_SUPPORTED");
+    if (supported == XCB_ATOM_NONE)
+        return false;
+    const xcb_get_property_cookie_t cookie = xcb_get_property(c, 0, root, supported, XCB_ATOM_ATOM, 0, 4096);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr);
+    bool found = false;
+    if (reply && reply->format == 32) {
+        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+        const int count = xcb_get_property_value_length(reply) / 4;
+        found = std::find(atoms, atoms + count, request) != atoms + count;
+    }
+    std::free(reply);
+    return found;
+}
+
 }  // namespace
 
 bool requestFrameExtents(QWidget* window)
@@ -53,10 +75,10 @@ bool requestFrameExtents(QWidget* window)
     const xcb_atom_t extents = atom(c, "_NET_FRAME_EXTENTS");
     if (request == XCB_ATOM_NONE || extents == XCB_ATOM_NONE)
         return false;
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    if (!screen || !supportedByWindowManager(c, screen->root, request))
+        return false;
     if (!hasExtents(c, id, extents)) {
-        xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-        if (!screen)
-            return false;
         xcb_client_message_event_t message{};
         message.response_type = XCB_CLIENT_MESSAGE;
         message.format = 32;

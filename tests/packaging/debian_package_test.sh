@@ -47,6 +47,16 @@ doc="$SCRATCH/root/usr/share/doc/veldor-team-picker"
 head -1 "$doc/copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
     || fail "copyright is not in the machine-readable format"
 grep -qx 'License: GPL-3+' "$doc/copyright" || fail "copyright names no GPL-3+ licence"
+# The fonts built into the program keep their own licence, and every licence a
+# Files paragraph names has its text in a paragraph of its own.
+awk -v RS= '/^Files: resources\/fonts\/\*\n/ && /\nLicense: OFL-1\.1(\n|$)/ {found = 1} END {exit !found}' \
+    "$doc/copyright" || fail "copyright does not put resources/fonts/* under OFL-1.1"
+missing=$(awk -v RS= -F '\n' '
+    /^Files:/ { for (i = 1; i <= NF; i++) if ($i ~ /^License: /) named[substr($i, 10)] = 1 }
+    /^License: [^\n]*\n ./ { texts[substr($1, 10)] = 1 }
+    END { for (l in named) if (!(l in texts)) print l }' "$doc/copyright")
+[ -z "$missing" ] || fail "copyright names licences without their text: $missing"
+grep -q 'SIL OPEN FONT LICENSE Version 1.1' "$doc/copyright" || fail "copyright lacks the OFL 1.1 text"
 gzip -t "$doc/changelog.Debian.gz" || fail "changelog.Debian.gz is no gzip file"
 zcat "$doc/changelog.Debian.gz" | head -1 | grep -q '^veldor-team-picker (2\.12-1) ' \
     || fail "changelog does not start with this version: $(zcat "$doc/changelog.Debian.gz" | head -1)"
