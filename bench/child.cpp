@@ -42,8 +42,8 @@ std::vector<char*> pointers(const std::vector<std::string>& strings)
 
 }  // namespace
 
-pid_t spawn(const std::vector<std::string>& argv, const std::string& folder,
-            const std::vector<std::string>& extraEnv, const std::string& output)
+pid_t spawn(const std::vector<std::string>& argv, const std::string& folder, const std::vector<std::string>& extraEnv,
+            const std::string& output)
 {
     const std::vector<std::string> env = environmentWith(extraEnv);
     std::vector<char*> args = pointers(argv);

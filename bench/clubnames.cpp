@@ -33,31 +33,31 @@ private:
 };
 
 constexpr std::string_view kPrefixes[] = {
-    "FC",       "AFC",       "SC",        "SV",      "VfB",     "VfL",       "AS",       "US",
-    "SS",       "AC",        "CD",        "CF",      "UD",      "SD",        "RC",       "KV",
-    "KRC",      "KAA",       "KSV",       "Royal",   "Real",    "Sporting",  "Atlético", "Dynamo",
-    "Dinamo",   "Lokomotiv", "Spartak",   "Olympique", "Racing", "Union",    "Athletic", "Deportivo",
-    "Club",     "Inter",     "Standard",  "Borussia", "Eintracht", "Fortuna", "Hapoel",  "Maccabi",
-    "Slavia",   "Sparta",    "IFK",       "BK",      "FK",      "NK",        "HNK",      "CS",
-    "ŁKS",      "Górnik",    "Śląsk",     "Stade",   "Olympiakos", "Panathinaikos", "Vitória", "Grêmio",
+    "FC",        "AFC",     "SC",     "SV",       "VfB",       "VfL",    "AS",     "US",         "SS",
+    "AC",        "CD",      "CF",     "UD",       "SD",        "RC",     "KV",     "KRC",        "KAA",
+    "KSV",       "Royal",   "Real",   "Sporting", "Atlético",  "Dynamo", "Dinamo", "Lokomotiv",  "Spartak",
+    "Olympique", "Racing",  "Union",  "Athletic", "Deportivo", "Club",   "Inter",  "Standard",   "Borussia",
+    "Eintracht", "Fortuna", "Hapoel", "Maccabi",  "Slavia",    "Sparta", "IFK",    "BK",         "FK",
+    "NK",        "HNK",     "CS",     "ŁKS",      "Górnik",    "Śląsk",  "Stade",  "Olympiakos", "Panathinaikos",
+    "Vitória",   "Grêmio",
 };
 
 constexpr std::string_view kTownStarts[] = {
-    "San",  "Saint-", "Santa", "Nova", "Stara", "Bad", "Porto", "Villa", "Nueva", "Alt", "Nieuw", "Sint-",
+    "San", "Saint-", "Santa", "Nova", "Stara", "Bad", "Porto", "Villa", "Nueva", "Alt", "Nieuw", "Sint-",
 };
 
 constexpr std::string_view kOnsets[] = {
-    "b", "br", "c", "ch", "d", "dr", "f", "g", "gr", "h", "k", "kl", "l", "m", "n",
-    "p", "pr", "r", "s", "st", "sch", "t", "tr", "v", "w", "z", "j", "sl", "ł", "ś",
+    "b", "br", "c", "ch", "d",  "dr",  "f", "g",  "gr", "h", "k", "kl", "l",  "m", "n",
+    "p", "pr", "r", "s",  "st", "sch", "t", "tr", "v",  "w", "z", "j",  "sl", "ł", "ś",
 };
 constexpr std::string_view kVowels[] = {"a", "e", "i", "o", "u", "ei", "oo", "ia", "au", "y"};
 constexpr std::string_view kAccentedVowels[] = {"é", "è", "ü", "ö", "ä", "å", "ø", "ã", "í", "ó", "â", "ú"};
 constexpr std::string_view kCodas[] = {"", "", "", "n", "r", "l", "s", "m", "rg", "nd", "ck", "t", "ñ", "ç", "ß"};
 
 constexpr std::string_view kSuffixes[] = {
-    "United", "City",   "Town",   "Rovers", "Wanderers", "Athletic", "Albion",   "County", "FC",
-    "CF",     "SC",     "II",     "Reserves", "Juniors", "Sport",    "Calcio",   "Kickers", "Utd",
-    "1896",   "1905",   "1910",   "04",     "05",        "09",       "Olympic",  "Stars",  "Academy",
+    "United", "City", "Town", "Rovers",   "Wanderers", "Athletic", "Albion",  "County",  "FC",
+    "CF",     "SC",   "II",   "Reserves", "Juniors",   "Sport",    "Calcio",  "Kickers", "Utd",
+    "1896",   "1905", "1910", "04",       "05",        "09",       "Olympic", "Stars",   "Academy",
 };
 
 void capitalise(std::string& word)

@@ -82,8 +82,8 @@ void load(benchmark::State& state, league::ListKind kind)
         state.SkipWithError("the list does not hold every name of the file");
     reportPerName(state, names);
     if (instructions.available() && state.iterations() > 0)
-        state.counters["instr_per_name"] =
-            static_cast<double>(after - before) / static_cast<double>(state.iterations() * names);
+        state.counters["instr_per_name"] = static_cast<double>(after - before) /
+                                           static_cast<double>(state.iterations() * names);
 }
 
 void save(benchmark::State& state)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help window with the worst readme.txt it accepts: how long creating
 // it takes (the start-up cost: the file is read and set into the box then),
 // the first showing, and the CPU it uses while open and idle, the cursor

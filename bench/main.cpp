@@ -226,8 +226,9 @@ void printSummary(const Recorder& r, const Peak& corePeak, const Peak& windowPea
     // Growth with n: n log n makes the cost per name grow by log(10n)/log(n)
     // from one size to the next.
     const Figure* large = r.find("load/sorted", kLargest);
-    std::printf("\nGrowth of the sorted load from one size to the next, per name (n log n predicts the last column):\n\n"
-                "| from → to | time | instructions | log(10n)/log(n) |\n|---|---|---|---|\n");
+    std::printf(
+        "\nGrowth of the sorted load from one size to the next, per name (n log n predicts the last column):\n\n"
+        "| from → to | time | instructions | log(10n)/log(n) |\n|---|---|---|---|\n");
     for (std::size_t i = 1; i < std::size(kSizes); ++i) {
         const Figure* a = r.find("load/sorted", kSizes[i - 1]);
         const Figure* b = r.find("load/sorted", kSizes[i]);
@@ -236,18 +237,19 @@ void printSummary(const Recorder& r, const Peak& corePeak, const Peak& windowPea
         const std::string instructions = a->instructionsPerName && b->instructionsPerName
                                              ? times(*b->instructionsPerName / *a->instructionsPerName)
                                              : std::string("not counted");
-        std::printf("| %zu → %zu | %s | %s | %s |\n", kSizes[i - 1], kSizes[i], times(*b->perName / *a->perName).c_str(),
-                    instructions.c_str(),
+        std::printf("| %zu → %zu | %s | %s | %s |\n", kSizes[i - 1], kSizes[i],
+                    times(*b->perName / *a->perName).c_str(), instructions.c_str(),
                     times(std::log(static_cast<double>(kSizes[i])) / std::log(static_cast<double>(kSizes[i - 1])))
                         .c_str());
     }
     std::printf("\n");
     for (const std::size_t n : {kDrawSmall, kLargest})
         if (const Figure* f = r.find("draw/players:16", n))
-            std::printf("Draw, n = %zu, P = 16: %.2f µs (%s).\n", n, f->seconds * 1e6, times(f->seconds / sortF).c_str());
+            std::printf("Draw, n = %zu, P = 16: %.2f µs (%s).\n", n, f->seconds * 1e6,
+                        times(f->seconds / sortF).c_str());
     if (const Figure* f = r.find("window/scroll_select_repaint", kLargest))
-        std::printf("Main window, 10^6 rows: scroll to the end + select all + repaint: %s (%s).\n",
-                    wallCpu(*f).c_str(), times(f->seconds / sortF).c_str());
+        std::printf("Main window, 10^6 rows: scroll to the end + select all + repaint: %s (%s).\n", wallCpu(*f).c_str(),
+                    times(f->seconds / sortF).c_str());
     if (const Figure* f = r.find("window/transfer_all", kLargest))
         std::printf("Main window, 10^6 rows selected, \"<--\" pressed, shown: %s (%s).\n", wallCpu(*f).c_str(),
                     times(f->seconds / sortF).c_str());

@@ -9,8 +9,8 @@
 #include <X11/Xlib.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 
@@ -46,8 +46,8 @@ std::optional<long> windowPid(::Display* display, Window window, Atom pidAtom)
     unsigned long items = 0, after = 0;
     unsigned char* data = nullptr;
     std::optional<long> pid;
-    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after,
-                           &data) == Success &&
+    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after, &data) ==
+            Success &&
         data) {
         if (type == XA_CARDINAL && format == 32 && items == 1)
             pid = *reinterpret_cast<long*>(data);

@@ -161,8 +161,11 @@ void transferAll(benchmark::State& state)
 
 void once(benchmark::internal::Benchmark* b, int repetitions)
 {
-    b->Iterations(1)->Repetitions(repetitions)->DisplayAggregatesOnly(true)->UseRealTime()->Unit(
-        benchmark::kMillisecond);
+    b->Iterations(1)
+        ->Repetitions(repetitions)
+        ->DisplayAggregatesOnly(true)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
 }
 
 }  // namespace

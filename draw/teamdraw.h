@@ -30,7 +30,7 @@ private:
 };
 
 struct DrawResult {
-    int players = 1;                                           // P': the players count used
+    int players = 1;                                            // P': the players count used
     std::array<std::optional<std::string>, kMaxPlayers> texts;  // no value: no team for that row
     std::uint32_t seed = 0;                                     // the instant the draw started
 };
@@ -38,12 +38,13 @@ struct DrawResult {
 // The per-player routines by the names the program has always given them,
 // player 1 first. One step does the work of each: player k draws a position
 // no earlier player of the same draw holds.
+// clang-format off: four routines a row
 inline constexpr std::array<std::string_view, kMaxPlayers> kPlayerRoutines = {
-    "eenspeler",     "spelertwee",     "spelerdrie",     "spelervier",
-    "spelervijf",    "spelerzes",      "spelerzeven",    "speleracht",
-    "spelernegen",   "spelertien",     "spelerelf",      "spelertwaalf",
+    "eenspeler",     "spelertwee",     "spelerdrie",     "spelervier",    "spelervijf", "spelerzes",
+    "spelerzeven",   "speleracht",     "spelernegen",    "spelertien",    "spelerelf",  "spelertwaalf",
     "spelerdertien", "spelerveertien", "spelervijftien", "spelerzestien",
 };
+// clang-format on
 
 // Whether TeamDraw::reroll would find a team for player k.
 bool canReroll(const league::TeamList& selected, const DrawResult& result, int k);

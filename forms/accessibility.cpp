@@ -14,10 +14,10 @@ namespace forms {
 namespace {
 
 struct Described {
-    QString control;      // object name
-    QString name;         // empty: the control's own caption serves
+    QString control;  // object name
+    QString name;     // empty: the control's own caption serves
     QString description;
-    QString labelledBy;   // the label that stands as the control's caption, if any
+    QString labelledBy;  // the label that stands as the control's caption, if any
 };
 
 std::vector<Described> mainWindow()
@@ -44,7 +44,8 @@ std::vector<Described> mainWindow()
     for (int k = 1; k <= 16; ++k) {
         controls.push_back({QStringLiteral("Label%1").arg(k + 2), QStringLiteral("Player %1").arg(k), {}, {}});
         controls.push_back({QStringLiteral("Keuze%1").arg(k), QStringLiteral("Player %1 team").arg(k),
-                            QStringLiteral("The team drawn for player %1").arg(k), QStringLiteral("Label%1").arg(k + 2)});
+                            QStringLiteral("The team drawn for player %1").arg(k),
+                            QStringLiteral("Label%1").arg(k + 2)});
     }
     return controls;
 }
@@ -99,8 +100,8 @@ T* child(QWidget& window, const QString& name)
 {
     auto* found = window.findChild<T*>(name);
     if (!found)
-        throw std::logic_error("window \"" + window.objectName().toStdString() + "\" has no control \""
-                               + name.toStdString() + "\" to describe");
+        throw std::logic_error("window \"" + window.objectName().toStdString() + "\" has no control \"" +
+                               name.toStdString() + "\" to describe");
     return found;
 }
 

@@ -10,9 +10,21 @@
 
 namespace branding {
 
-inline QString credit() { return QStringLiteral("Veldor Team Picker"); }
-inline QString homeAddress() { return QStringLiteral("www.example.org/teampicker"); }
-inline QString clubsAddress() { return QStringLiteral("www.example.org/clubs"); }
-inline QString version() { return QStringLiteral("Veldor Team Picker v" TEAMPICKER_VERSION); }
+inline QString credit()
+{
+    return QStringLiteral("Veldor Team Picker");
+}
+inline QString homeAddress()
+{
+    return QStringLiteral("www.example.org/teampicker");
+}
+inline QString clubsAddress()
+{
+    return QStringLiteral("www.example.org/clubs");
+}
+inline QString version()
+{
+    return QStringLiteral("Veldor Team Picker v" TEAMPICKER_VERSION);
+}
 
 }  // namespace branding

@@ -5,15 +5,15 @@
 #include "toolkit/accessible.h"
 #include "toolkit/filedrop.h"
 #include "toolkit/fonts.h"
-#include "toolkit/noescape.h"
-#include "toolkit/windowplacement.h"
 #include "toolkit/guard.h"
 #include "toolkit/labels.h"
 #include "toolkit/listbox.h"
+#include "toolkit/noescape.h"
 #include "toolkit/picturebutton.h"
 #include "toolkit/pushbutton.h"
 #include "toolkit/statusbar.h"
 #include "toolkit/textcodec.h"
+#include "toolkit/windowplacement.h"
 
 #include <QAction>
 #include <QDropEvent>
@@ -70,8 +70,8 @@ Tchangeform::Tchangeform(toolkit::Asker& asker, QWidget* parent)
 {
     setObjectName(QStringLiteral("changeform"));
     setWindowTitle(QStringLiteral("Create/Change League file"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFont(toolkit::defaultFont());
     new toolkit::NoEscape(this);  // closed only by its Close button or close control
     SaveDialog1.setDefaultExt(QStringLiteral("lea"));
@@ -154,9 +154,8 @@ Tchangeform::Tchangeform(toolkit::Asker& asker, QWidget* parent)
     toolkit::onEvent(Empty, &QPushButton::clicked, this, asker_, &Tchangeform::EmptyClick);
     toolkit::onEvent(Deleteall1, &QAction::triggered, this, asker_, &Tchangeform::EmptyClick);
     toolkit::onEvent(Remove1, &QAction::triggered, this, asker_, &Tchangeform::RemoveClick);
-    connect(Nieuwlist, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        toolkit::runGuarded(asker_, [this, pos] { NieuwlistContextPopup(pos); });
-    });
+    connect(Nieuwlist, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { toolkit::runGuarded(asker_, [this, pos] { NieuwlistContextPopup(pos); }); });
 
     new toolkit::FramePlacement(this, QPoint(200, 109));
 }
@@ -226,7 +225,10 @@ void Tchangeform::openLeague(const QString& fileName)
     showCurrentFile(fileName);
 }
 
-void Tchangeform::EmptyClick() { teams_.clear(); }
+void Tchangeform::EmptyClick()
+{
+    teams_.clear();
+}
 
 void Tchangeform::RemoveClick()
 {
@@ -260,11 +262,20 @@ void Tchangeform::FormClose()
         saveTo(SaveDialog1);
 }
 
-bool Tchangeform::acceptLeagueDrag(QDropEvent* event) { return !toolkit::acceptLeagueDrop(event).isEmpty(); }
+bool Tchangeform::acceptLeagueDrag(QDropEvent* event)
+{
+    return !toolkit::acceptLeagueDrop(event).isEmpty();
+}
 
-void Tchangeform::dragEnterEvent(QDragEnterEvent* event) { acceptLeagueDrag(event); }
+void Tchangeform::dragEnterEvent(QDragEnterEvent* event)
+{
+    acceptLeagueDrag(event);
+}
 
-void Tchangeform::dragMoveEvent(QDragMoveEvent* event) { acceptLeagueDrag(event); }
+void Tchangeform::dragMoveEvent(QDragMoveEvent* event)
+{
+    acceptLeagueDrag(event);
+}
 
 void Tchangeform::dropEvent(QDropEvent* event)
 {
@@ -277,13 +288,13 @@ void Tchangeform::dropEvent(QDropEvent* event)
 bool Tchangeform::eventFilter(QObject* watched, QEvent* event)
 {
     // Delete in the list removes a row; Delete in the edit box stays its own.
-    if (watched == Nieuwlist && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Delete)) {
+    if (watched == Nieuwlist && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Delete)) {
         toolkit::runGuarded(asker_, [this] { RemoveClick(); });
         return true;
     }
-    const bool drag = event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove
-                      || event->type() == QEvent::Drop;
+    const bool drag = event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove ||
+                      event->type() == QEvent::Drop;
     if (watched == Edit1 && drag && !toolkit::draggedLeague(static_cast<QDropEvent*>(event)->mimeData()).isEmpty()) {
         auto* dropped = static_cast<QDropEvent*>(event);
         if (event->type() == QEvent::Drop)

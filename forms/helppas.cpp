@@ -2,8 +2,8 @@
 
 #include "league/platform.h"
 #include "toolkit/fonts.h"
-#include "toolkit/noescape.h"
 #include "toolkit/guard.h"
+#include "toolkit/noescape.h"
 #include "toolkit/picturebutton.h"
 #include "toolkit/textcodec.h"
 #include "toolkit/windowplacement.h"

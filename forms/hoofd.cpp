@@ -73,8 +73,7 @@ protected:
 // layout was drawn in, "Selected Teams" is 77 pixels wide.
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, QPoint position)
 {
-    return toolkit::makeLabel(parent, name, text, QRect(position, QSize(0, kLabelHeight)),
-                              toolkit::TextWidth::Advance);
+    return toolkit::makeLabel(parent, name, text, QRect(position, QSize(0, kLabelHeight)), toolkit::TextWidth::Advance);
 }
 
 void setTextSized(QLabel* label, const QString& text)
@@ -273,8 +272,7 @@ void TMain::createControls()
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     BitBtn2->setGeometry(528, 464, 97, 33);
 
-    QWidget* focusOrder[] = {SelectedList, AvailableList, Playersbar, Select, Helpbut,
-                             Infobut,      Pick,          LoadBut,    BitBtn2};
+    QWidget* focusOrder[] = {SelectedList, AvailableList, Playersbar, Select, Helpbut, Infobut, Pick, LoadBut, BitBtn2};
     for (std::size_t i = 1; i < std::size(focusOrder); ++i)
         setTabOrder(focusOrder[i - 1], focusOrder[i]);
     SelectedList->setFocus();
@@ -296,9 +294,15 @@ void TMain::attach(THelp* help, TInfoform* info, Tchangeform* change)
     change_ = change;
 }
 
-QLabel* TMain::keuze(int k) const { return keuzes_.at(static_cast<std::size_t>(k - 1)); }
+QLabel* TMain::keuze(int k) const
+{
+    return keuzes_.at(static_cast<std::size_t>(k - 1));
+}
 
-QLabel* TMain::playerNumber(int k) const { return playerNumbers_.at(static_cast<std::size_t>(k - 1)); }
+QLabel* TMain::playerNumber(int k) const
+{
+    return playerNumbers_.at(static_cast<std::size_t>(k - 1));
+}
 
 // All or nothing: the league is read, split and sorted once, off to the
 // side, and only then shown in both lists, which share it; a failure, out of
@@ -361,7 +365,10 @@ void TMain::SelectClick()
     Pick->setEnabled(selectedTeams_.count() >= 1);
 }
 
-void TMain::PlayersbarChange() { setTextSized(Label20, QString::number(Playersbar->value())); }
+void TMain::PlayersbarChange()
+{
+    setTextSized(Label20, QString::number(Playersbar->value()));
+}
 
 void TMain::PickClick()
 {
@@ -448,8 +455,8 @@ void TMain::createResultsMenu()
         });
     }
     // The key is shown, not bound: CopyKey1 takes it for the whole window.
-    CopyResults1 = PopupMenu1->addAction(QStringLiteral("Copy results\t")
-                                         + QKeySequence(QKeySequence::Copy).toString(QKeySequence::NativeText));
+    CopyResults1 = PopupMenu1->addAction(QStringLiteral("Copy results\t") +
+                                         QKeySequence(QKeySequence::Copy).toString(QKeySequence::NativeText));
     CopyResults1->setObjectName(QStringLiteral("CopyResults1"));
     CopyResults1->setEnabled(false);  // nothing to copy before the first draw
     PopupMenu1->addSeparator();
@@ -627,9 +634,15 @@ void TMain::Replay1Click()
     showDraw(draw_.runSeeded(selectedTeams_, requested, *seed), requested, true);
 }
 
-void TMain::dragEnterEvent(QDragEnterEvent* event) { toolkit::acceptLeagueDrop(event); }
+void TMain::dragEnterEvent(QDragEnterEvent* event)
+{
+    toolkit::acceptLeagueDrop(event);
+}
 
-void TMain::dragMoveEvent(QDragMoveEvent* event) { toolkit::acceptLeagueDrop(event); }
+void TMain::dragMoveEvent(QDragMoveEvent* event)
+{
+    toolkit::acceptLeagueDrop(event);
+}
 
 // Loads as League > Load does, but leaves OpenDialog1 with the name last
 // accepted in it: a dropped file was never chosen there.

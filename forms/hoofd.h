@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window. TMain holds the league as two core lists that share one
 // copy of it: availableTeams_ as loaded (league/), selectedTeams_ as chosen;
-// toolkit::ListBox shows both without copying. Pick hands selectedTeams_ to draw::TeamDraw and shows its
-// texts in Keuze1 ... Keuze16. Questions go through toolkit::Asker, handlers through the guard.
+// toolkit::ListBox shows both without copying. Pick hands selectedTeams_ to
+// draw::TeamDraw and shows the clubs it gives in Keuze1 ... Keuze16 (keuzes_),
+// a blank where it gives none. Questions go through toolkit::Asker, handlers
+// through the guard.
 // The last draw (last_) stays with its instant, so the results column can be
 // copied, replayed from that instant, or one of its players drawn again.
 #pragma once

@@ -4,7 +4,10 @@
 
 namespace fuzz {
 namespace {
-int sign(int v) { return (v > 0) - (v < 0); }
+int sign(int v)
+{
+    return (v > 0) - (v < 0);
+}
 }  // namespace
 
 void checkSorted(const league::TeamList& list)

@@ -55,8 +55,7 @@ std::vector<std::string> decodeNames(std::string_view bytes)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::vector<std::string> names =
-        decodeNames(std::string_view(reinterpret_cast<const char*>(data), size));
+    const std::vector<std::string> names = decodeNames(std::string_view(reinterpret_cast<const char*>(data), size));
     const std::vector<std::string_view> views(names.begin(), names.end());
 
     league::TeamList plain(league::ListKind::Plain);
@@ -75,7 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // one costs a move of the rows behind each name, so only the first few
     // hundred names are added that way.
     const std::vector<std::string_view> some(views.begin(),
-                                             views.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(views.size(), 512)));
+                                             views.begin() +
+                                                 static_cast<std::ptrdiff_t>(std::min<std::size_t>(views.size(), 512)));
     league::TeamList added(league::ListKind::Sorted);
     for (const std::string_view name : some) {
         const std::size_t at = added.add(name);

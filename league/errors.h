@@ -37,7 +37,10 @@ namespace league::errors {
     throw LeagueError("Cannot create file " + fileName);
 }
 
-[[noreturn]] inline void writeError() { throw LeagueError("Stream write error"); }
+[[noreturn]] inline void writeError()
+{
+    throw LeagueError("Stream write error");
+}
 
 [[noreturn]] inline void leagueTooLarge(const std::string& fileName, std::size_t maxBytes)
 {
@@ -56,6 +59,9 @@ namespace league::errors {
     throw OutOfMemoryError("Not enough memory to load " + fileName);
 }
 
-[[noreturn]] inline void cannotInsert() { throw LeagueError("Unable to insert a line"); }
+[[noreturn]] inline void cannotInsert()
+{
+    throw LeagueError("Unable to insert a line");
+}
 
 }  // namespace league::errors

@@ -14,8 +14,7 @@ namespace league::detail {
 inline std::string_view leagueText(std::string_view bytes)
 {
     const void* nul = std::memchr(bytes.data(), '\0', bytes.size());
-    return nul ? bytes.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - bytes.data()))
-               : bytes;
+    return nul ? bytes.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - bytes.data())) : bytes;
 }
 
 // Calls f(offset, length) for every name of `text` (already cut at NUL), in
@@ -44,7 +43,7 @@ void forEachName(std::string_view text, F&& f)
             }
             i += 8;
         }
-        while (i < n && static_cast<unsigned char>(s[i]) > '\r')
+        while (i<n&& static_cast<unsigned char>(s[i])> '\r')
             ++i;
         if (i >= n)
             break;

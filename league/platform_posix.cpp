@@ -8,8 +8,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
-#include <string>
 #include <ctime>
+#include <string>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -153,7 +153,9 @@ std::string readWholeFile(const std::string& fileName, std::size_t maxBytes)
         cannotOpen(fileName);
     if (!lockExclusive(fd.get()))
         cannotOpen(fileName);
-    auto tooLarge = [&] { throw FileTooLarge("File " + fileName + " is larger than " + std::to_string(maxBytes) + " bytes"); };
+    auto tooLarge = [&] {
+        throw FileTooLarge("File " + fileName + " is larger than " + std::to_string(maxBytes) + " bytes");
+    };
     if (st.st_size < 0 || static_cast<std::uintmax_t>(st.st_size) > maxBytes)
         tooLarge();
 

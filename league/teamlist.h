@@ -102,8 +102,8 @@ public:
 private:
     // 16 bytes: a one-byte name costs its row and its line of the file.
     struct Row {
-        std::uint64_t key;    // first bytes of the folded name, big-endian, for quick compares
-        std::uint32_t offset; // into the text
+        std::uint64_t key;     // first bytes of the folded name, big-endian, for quick compares
+        std::uint32_t offset;  // into the text
         std::uint32_t length : 31;
         std::uint32_t cp1252 : 1;  // not valid UTF-8, so compared as Windows-1252
     };
@@ -123,8 +123,8 @@ private:
     void compact(std::size_t extraBytes);
 
     ListKind kind_;
-    Text text_;  // null when empty; may be shared with other lists
-    Rows rows_;  // likewise
+    Text text_;                  // null when empty; may be shared with other lists
+    Rows rows_;                  // likewise
     std::size_t liveBytes_ = 0;  // bytes of the text that rows refer to; the rest is free
     TeamListObserver* observer_ = nullptr;
 };

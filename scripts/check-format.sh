@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks that the C++ sources are laid out as .clang-format describes; changes
 # nothing. Prints what clang-format would change and the files, and exits 1
 # when any file differs.
@@ -18,7 +19,7 @@ version=$("$format" --version)
 if [ $# -gt 0 ]; then
     files=("$@")
 else
-    mapfile -t files < <(find league draw toolkit forms app tests bench fuzz -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
+    mapfile -t files < <(find league draw toolkit forms app tests bench fuzz docs/tool -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
 fi
 
 differ=()

@@ -4,7 +4,7 @@ BUILD_PACKAGES=(g++ cmake make pkg-config qt6-base-dev qt6-base-dev-tools qt6-qp
                 fonts-liberation fonts-dejavu-core
                 # a save keeps the league's ACL and extended attributes
                 libacl1-dev libattr1-dev)
-TEST_PACKAGES=("${BUILD_PACKAGES[@]}" googletest libgtest-dev xvfb xauth xdotool x11-utils
+TEST_PACKAGES=("${BUILD_PACKAGES[@]}" googletest libgtest-dev clang-format xvfb xauth xdotool x11-utils
                # packaging checks and the Windows build of the core
                desktop-file-utils appstream dpkg-dev file lintian g++-mingw-w64-x86-64-posix wine64
                # the accessibility tree and the end-to-end test read through AT-SPI

@@ -49,8 +49,7 @@ public:
         return QAccessibleWidget::text(t);
     }
 
-    QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
-    relations(QAccessible::Relation match) const override
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override
     {
         auto rels = QAccessibleWidget::relations(match);
         if ((match & QAccessible::Labelled) && label()->buddy())
@@ -162,10 +161,7 @@ class WindowAccessible : public QAccessibleWidget {
 public:
     WindowAccessible(QWidget* window, QAccessible::Role role) : QAccessibleWidget(window, role) {}
 
-    int childCount() const override
-    {
-        return QAccessibleWidget::childCount() + static_cast<int>(popups().size());
-    }
+    int childCount() const override { return QAccessibleWidget::childCount() + static_cast<int>(popups().size()); }
 
     QAccessibleInterface* child(int index) const override
     {
@@ -207,8 +203,9 @@ QAccessibleInterface* makeInterface(const QString& className, QObject* object)
     auto* widget = static_cast<QWidget*>(object);
     // The program's own windows (their most derived class asks first); Qt's
     // own dialogs, such as its file dialog, keep Qt's interfaces.
-    if (className == QLatin1String(object->metaObject()->className()) && widget->isWindow()
-        && !className.startsWith(QLatin1Char('Q')) && className != QLatin1String(MessageBox::staticMetaObject.className())) {
+    if (className == QLatin1String(object->metaObject()->className()) && widget->isWindow() &&
+        !className.startsWith(QLatin1Char('Q')) &&
+        className != QLatin1String(MessageBox::staticMetaObject.className())) {
         if (qobject_cast<QMainWindow*>(widget))
             return new WindowAccessible(widget, QAccessible::Window);
         if (qobject_cast<QDialog*>(widget))

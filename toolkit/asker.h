@@ -21,7 +21,7 @@ enum class BoxAnswer { Yes, No, Ok, Cancel };
 
 struct BoxRequest {
     BoxKind kind = BoxKind::Information;
-    QString caption;   // "Information", "Error", "Confirm", or the title for unhandled errors
+    QString caption;  // "Information", "Error", "Confirm", or the title for unhandled errors
     QString text;
     BoxButtons buttons = Ok;
 };
@@ -30,16 +30,16 @@ struct FileRequest {
     enum class Mode { Open, Save };
     Mode mode = Mode::Open;
     QString title;
-    QString filter;       // "Description|*.ext", as the forms state it
-    QString defaultExt;   // without the dot; empty for none
+    QString filter;      // "Description|*.ext", as the forms state it
+    QString defaultExt;  // without the dot; empty for none
     bool mustExist = false;
-    QString fileName;     // what the dialog opens with
+    QString fileName;  // what the dialog opens with
 };
 
 struct TextRequest {
     QString caption;
-    QString label;   // the question, above the edit box
-    QString text;    // what the edit box starts with
+    QString label;  // the question, above the edit box
+    QString text;   // what the edit box starts with
 };
 
 class Asker {

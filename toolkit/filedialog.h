@@ -16,8 +16,16 @@ class FileDialog {
 public:
     FileDialog(FileRequest::Mode mode, QString title, QString filter);
 
-    FileDialog& setDefaultExt(QString ext) { defaultExt_ = std::move(ext); return *this; }
-    FileDialog& setMustExist(bool on) { mustExist_ = on; return *this; }
+    FileDialog& setDefaultExt(QString ext)
+    {
+        defaultExt_ = std::move(ext);
+        return *this;
+    }
+    FileDialog& setMustExist(bool on)
+    {
+        mustExist_ = on;
+        return *this;
+    }
 
     // Shows the dialog; true when the user accepted a name. A typed name
     // without an extension gets the default one; a relative name is made

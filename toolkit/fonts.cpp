@@ -8,8 +8,8 @@ namespace toolkit {
 void loadShippedFonts()
 {
     static const bool loaded = [] {
-        for (const char* face : {"LiberationSans-Regular", "LiberationSans-Bold", "LiberationSerif-Regular",
-                                 "LiberationSerif-Italic"})
+        for (const char* face :
+             {"LiberationSans-Regular", "LiberationSans-Bold", "LiberationSerif-Regular", "LiberationSerif-Italic"})
             QFontDatabase::addApplicationFont(QStringLiteral(":/toolkit/fonts/%1.ttf").arg(QLatin1String(face)));
         return true;
     }();

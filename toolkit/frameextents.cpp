@@ -84,8 +84,7 @@ bool requestFrameExtents(QWidget* window)
         message.format = 32;
         message.window = id;
         message.type = request;
-        xcb_send_event(c, 0, screen->root,
-                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+        xcb_send_event(c, 0, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                        reinterpret_cast<const char*>(&message));
         xcb_flush(c);
         // A window manager that supports the request answers at once; one
@@ -109,7 +108,10 @@ bool requestFrameExtents(QWidget* window)
 
 #else
 
-bool requestFrameExtents(QWidget* /*window*/) { return false; }
+bool requestFrameExtents(QWidget* /*window*/)
+{
+    return false;
+}
 
 #endif
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Asks the X11 window manager for the frame it will draw around a window,
 // before the window is mapped, so that the window can be placed by its frame
 // from the start (_NET_REQUEST_FRAME_EXTENTS). Does nothing elsewhere.

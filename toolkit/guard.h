@@ -44,9 +44,8 @@ void runGuarded(Asker& asker, F&& handler) noexcept
 template <typename Sender, typename Signal, typename Form>
 QMetaObject::Connection onEvent(Sender* sender, Signal signal, Form* form, Asker& asker, void (Form::*handler)())
 {
-    return QObject::connect(sender, signal, form, [form, &asker, handler] {
-        runGuarded(asker, [form, handler] { (form->*handler)(); });
-    });
+    return QObject::connect(sender, signal, form,
+                            [form, &asker, handler] { runGuarded(asker, [form, handler] { (form->*handler)(); }); });
 }
 
 // The application object, with a last guard around every event it delivers.

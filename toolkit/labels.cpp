@@ -8,8 +8,8 @@
 
 namespace toolkit {
 
-QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& geometry,
-                  TextWidth measure, Qt::Alignment alignment)
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& geometry, TextWidth measure,
+                  Qt::Alignment alignment)
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);

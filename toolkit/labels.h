@@ -22,8 +22,8 @@ enum class TextWidth { Advance, Whole };
 // "<b>Club</b>" shows those characters, and without a buddy an "&" is drawn
 // as it is. It stands at `geometry`, as wide as its text and never narrower
 // than laid out.
-QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& geometry,
-                  TextWidth measure, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& geometry, TextWidth measure,
+                  Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
 
 // Makes a label as wide as its text, never narrower than `minWidth`; its
 // height stays.

@@ -14,8 +14,7 @@
 
 namespace toolkit {
 
-TeamListModel::TeamListModel(league::TeamList& list, QObject* parent)
-    : QAbstractListModel(parent), list_(&list)
+TeamListModel::TeamListModel(league::TeamList& list, QObject* parent) : QAbstractListModel(parent), list_(&list)
 {
     list_->setObserver(this);
 }
@@ -43,18 +42,30 @@ QVariant TeamListModel::data(const QModelIndex& index, int role) const
     return {};
 }
 
-void TeamListModel::aboutToReset() { beginResetModel(); }
-void TeamListModel::resetDone() { endResetModel(); }
+void TeamListModel::aboutToReset()
+{
+    beginResetModel();
+}
+void TeamListModel::resetDone()
+{
+    endResetModel();
+}
 void TeamListModel::aboutToInsert(std::size_t row)
 {
     beginInsertRows({}, static_cast<int>(row), static_cast<int>(row));
 }
-void TeamListModel::insertDone(std::size_t) { endInsertRows(); }
+void TeamListModel::insertDone(std::size_t)
+{
+    endInsertRows();
+}
 void TeamListModel::aboutToRemove(std::size_t row)
 {
     beginRemoveRows({}, static_cast<int>(row), static_cast<int>(row));
 }
-void TeamListModel::removeDone(std::size_t) { endRemoveRows(); }
+void TeamListModel::removeDone(std::size_t)
+{
+    endRemoveRows();
+}
 
 namespace {
 class FixedRowDelegate : public QStyledItemDelegate {
@@ -69,8 +80,7 @@ public:
 };
 }  // namespace
 
-ListBox::ListBox(league::TeamList& list, QWidget* parent)
-    : QListView(parent), model_(new TeamListModel(list, this))
+ListBox::ListBox(league::TeamList& list, QWidget* parent) : QListView(parent), model_(new TeamListModel(list, this))
 {
     setModel(model_);
     setItemDelegate(new FixedRowDelegate(this));
@@ -98,9 +108,15 @@ std::vector<std::size_t> ListBox::selectedRows() const
 // What QListView does in its list mode for rows of one height, worked out
 // from the row number instead of a table of row positions.
 
-int ListBox::rows() const { return model_->rowCount(); }
+int ListBox::rows() const
+{
+    return model_->rowCount();
+}
 
-int ListBox::rowsPerPage() const { return viewport()->height() / kRowHeight; }
+int ListBox::rowsPerPage() const
+{
+    return viewport()->height() / kRowHeight;
+}
 
 int ListBox::verticalOffset() const
 {
@@ -108,7 +124,10 @@ int ListBox::verticalOffset() const
     return verticalScrollMode() == ScrollPerItem ? value * kRowHeight : value;
 }
 
-int ListBox::horizontalOffset() const { return 0; }
+int ListBox::horizontalOffset() const
+{
+    return 0;
+}
 
 QRect ListBox::rowRect(int row) const
 {
@@ -143,7 +162,10 @@ QModelIndex ListBox::indexAt(const QPoint& point) const
     return model_->index(row, 0);
 }
 
-bool ListBox::isIndexHidden(const QModelIndex&) const { return false; }
+bool ListBox::isIndexHidden(const QModelIndex&) const
+{
+    return false;
+}
 
 void ListBox::doItemsLayout()
 {
@@ -259,8 +281,8 @@ QModelIndex ListBox::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers
     case MoveRight:
         break;
     }
-    if (cursorAction == MoveUp || cursorAction == MovePrevious || cursorAction == MoveDown
-        || cursorAction == MoveNext) {
+    if (cursorAction == MoveUp || cursorAction == MovePrevious || cursorAction == MoveDown ||
+        cursorAction == MoveNext) {
         if (to < 0 || to >= n)
             return current;
     }
@@ -362,7 +384,7 @@ void ListBox::paintEvent(QPaintEvent* event)
             option.state |= QStyle::State_Selected;
         if (enabled) {
             option.palette.setCurrentColorGroup((model_->flags(index) & Qt::ItemIsEnabled) ? QPalette::Normal
-                                                                                            : QPalette::Disabled);
+                                                                                           : QPalette::Disabled);
             if (!(model_->flags(index) & Qt::ItemIsEnabled))
                 option.state &= ~QStyle::State_Enabled;
         }

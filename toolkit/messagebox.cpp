@@ -29,8 +29,7 @@ namespace {
 // lines; plain text only, as file and team names are never markup.
 class MessageText : public QLabel {
 public:
-    MessageText(const QString& text, int wrapWidth, QWidget* parent)
-        : QLabel(text, parent), wrapWidth_(wrapWidth)
+    MessageText(const QString& text, int wrapWidth, QWidget* parent) : QLabel(text, parent), wrapWidth_(wrapWidth)
     {
         setTextFormat(Qt::PlainText);
         setWordWrap(true);
@@ -86,9 +85,12 @@ private:
 QString captionFor(BoxKind kind)
 {
     switch (kind) {
-    case BoxKind::Information: return QStringLiteral("Information");
-    case BoxKind::Error: return QStringLiteral("Error");
-    case BoxKind::Confirmation: return QStringLiteral("Confirm");
+    case BoxKind::Information:
+        return QStringLiteral("Information");
+    case BoxKind::Error:
+        return QStringLiteral("Error");
+    case BoxKind::Confirmation:
+        return QStringLiteral("Confirm");
     }
     return {};
 }
@@ -115,23 +117,28 @@ QString MessageBox::expandTabs(const QString& text)
     return out;
 }
 
-MessageBox::MessageBox(const BoxRequest& request, QWidget* parent)
-    : QDialog(parent), buttons_(request.buttons)
+MessageBox::MessageBox(const BoxRequest& request, QWidget* parent) : QDialog(parent), buttons_(request.buttons)
 {
     setObjectName(QStringLiteral("MessageBox"));
     setWindowTitle(request.caption);
     setModal(true);
     // Caption, system menu and close control; no minimise or maximise buttons.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     new FrameCentred(this);
     setFont(QApplication::font("QMessageBox"));
 
     QStyle::StandardPixmap pixmap = QStyle::SP_MessageBoxInformation;
     switch (request.kind) {
-    case BoxKind::Information: pixmap = QStyle::SP_MessageBoxInformation; break;
-    case BoxKind::Error: pixmap = QStyle::SP_MessageBoxCritical; break;
-    case BoxKind::Confirmation: pixmap = QStyle::SP_MessageBoxQuestion; break;
+    case BoxKind::Information:
+        pixmap = QStyle::SP_MessageBoxInformation;
+        break;
+    case BoxKind::Error:
+        pixmap = QStyle::SP_MessageBoxCritical;
+        break;
+    case BoxKind::Confirmation:
+        pixmap = QStyle::SP_MessageBoxQuestion;
+        break;
     }
     auto* icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("icon"));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Escape does nothing in a window that closes only by its Close button and
 // its close control. A dialog would take Escape as "reject" and close; this
 // filter eats the key once it reaches the window, so a control that uses
@@ -18,8 +19,8 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == parent() && event->type() == QEvent::KeyPress
-            && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel)) {
+        if (watched == parent() && event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel)) {
             event->accept();
             return true;
         }

@@ -4,9 +4,9 @@
 // transparent, as bitmap buttons on the classic desktop do.
 #pragma once
 
+#include "toolkit/pushbutton.h"
 #include <QIcon>
 #include <QImage>
-#include "toolkit/pushbutton.h"
 
 namespace toolkit {
 

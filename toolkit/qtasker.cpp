@@ -25,8 +25,8 @@ public:
     FileDialog(QWidget* parent, const QString& caption) : QFileDialog(parent, caption)
     {
         if (auto* files = findChild<QFileSystemModel*>())
-            connect(files, &QFileSystemModel::directoryLoaded, this, [this] { fitColumns(); },
-                    Qt::QueuedConnection);
+            connect(
+                files, &QFileSystemModel::directoryLoaded, this, [this] { fitColumns(); }, Qt::QueuedConnection);
     }
 
 protected:
@@ -45,7 +45,9 @@ private:
             return;
         QHeaderView* header = view->header();
         for (int column = 1; column < header->count(); ++column)
-            header->resizeSection(column, std::max(header->sectionSize(column), static_cast<const QAbstractItemView*>(view)->sizeHintForColumn(column)));
+            header->resizeSection(column,
+                                  std::max(header->sectionSize(column),
+                                           static_cast<const QAbstractItemView*>(view)->sizeHintForColumn(column)));
         // Room for a vertical scroll bar too, which a longer folder brings.
         int missing = header->length() - view->viewport()->width();
         if (!view->verticalScrollBar()->isVisible())

@@ -2,8 +2,7 @@
 
 namespace toolkit {
 
-StatusBar::StatusBar(const std::vector<StatusPanel>& panels, QWidget* parent)
-    : QWidget(parent), panels_(panels)
+StatusBar::StatusBar(const std::vector<StatusPanel>& panels, QWidget* parent) : QWidget(parent), panels_(panels)
 {
     for (std::size_t i = 0; i < panels_.size(); ++i) {
         auto* label = new QLabel(panels_[i].text, this);
@@ -17,7 +16,10 @@ StatusBar::StatusBar(const std::vector<StatusPanel>& panels, QWidget* parent)
     layoutPanels();
 }
 
-void StatusBar::resizeEvent(QResizeEvent*) { layoutPanels(); }
+void StatusBar::resizeEvent(QResizeEvent*)
+{
+    layoutPanels();
+}
 
 void StatusBar::layoutPanels()
 {

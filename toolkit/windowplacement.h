@@ -215,7 +215,8 @@ public:
     {
         if (watched == window_ && (event->type() == QEvent::Resize || event->type() == QEvent::WindowStateChange)) {
             // After the event, as the window manager may still be at work.
-            QMetaObject::invokeMethod(this, [this] { keepSize(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { keepSize(); }, Qt::QueuedConnection);
         }
         return false;
     }

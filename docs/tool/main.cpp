@@ -40,7 +40,10 @@ const QString kDefaultLeague = QStringLiteral("belgium first division.lea");
 // The rows of the sorted available list the pictures choose.
 constexpr int kChosenRows[] = {0, 1, 3, 4, 7, 8, 13, 16, 17};
 
-constexpr std::uint32_t msOfDay(int h, int m, int s, int ms) { return ((h * 60u + m) * 60u + s) * 1000u + ms; }
+constexpr std::uint32_t msOfDay(int h, int m, int s, int ms)
+{
+    return ((h * 60u + m) * 60u + s) * 1000u + ms;
+}
 
 [[noreturn]] void fail(const QString& what)
 {
@@ -72,7 +75,10 @@ void save(const QImage& picture, const QString& file)
     std::printf("%s\n", qPrintable(file));
 }
 
-void save(const QPixmap& picture, const QString& file) { save(picture.toImage(), file); }
+void save(const QPixmap& picture, const QString& file)
+{
+    save(picture.toImage(), file);
+}
 
 // A popup menu is a window of its own: paint it over its window where it stands.
 QImage withMenu(QWidget& window, QMenu* menu)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program under a real window manager (openbox in Xvfb): where the
 # frames of its windows land, that the main window maximises but does not
 # resize by dragging, and that message boxes are centred by their frame

@@ -31,7 +31,10 @@ void fill(TeamList& list, const std::vector<std::string>& names)
         list.add(name);
 }
 
-std::uint32_t msOfDay(int h, int m, int s, int ms) { return ((h * 60u + m) * 60u + s) * 1000u + ms; }
+std::uint32_t msOfDay(int h, int m, int s, int ms)
+{
+    return ((h * 60u + m) * 60u + s) * 1000u + ms;
+}
 
 TEST(Generator, FollowsTheLinearCongruentialFormula)
 {
@@ -143,15 +146,14 @@ TEST_P(PlayersCount, UsesAtMostOnePlayerPerTeamAndGivesEachADifferentTeam)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PlayersCount,
-    ::testing::Values(
-        CountCase{"NoTeamsFivePlayers", 0, 5, 1},
-        CountCase{"OneTeamOnePlayer", 1, 1, 1},
-        CountCase{"ThreeTeamsFivePlayers", 3, 5, 3},
-        CountCase{"SixteenTeamsSixteenPlayers", 16, 16, 16},
-        CountCase{"TwentyTeamsFourPlayers", 20, 4, 4},
-        CountCase{"ManyTeamsSixteenPlayers", 500, 16, 16}),
+// clang-format off: one case a line
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlayersCount,
+    ::testing::Values(CountCase{"NoTeamsFivePlayers", 0, 5, 1}, CountCase{"OneTeamOnePlayer", 1, 1, 1},
+                      CountCase{"ThreeTeamsFivePlayers", 3, 5, 3}, CountCase{"SixteenTeamsSixteenPlayers", 16, 16, 16},
+                      CountCase{"TwentyTeamsFourPlayers", 20, 4, 4}, CountCase{"ManyTeamsSixteenPlayers", 500, 16, 16}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(TeamDraw, SixteenOfSixteenIsAPermutation)
 {
@@ -242,14 +244,15 @@ TEST_P(TimeOfDayText, ReadsAsTheInstantItNames)
     EXPECT_EQ(draw::parseTimeOfDay(c.text), c.ms);
 }
 
+// clang-format off: one case a line
 INSTANTIATE_TEST_SUITE_P(Cases, TimeOfDayText,
-    ::testing::Values(
-        TimeCase{"Midnight", "00:00:00.000", 0},
-        TimeCase{"LastMillisecond", "23:59:59.999", 86'399'999},
-        TimeCase{"Evening", "20:15:03.250", msOfDay(20, 15, 3, 250)},
-        TimeCase{"AsCopiedWithUtc", "20:15:03.250 UTC", msOfDay(20, 15, 3, 250)},
-        TimeCase{"BlanksAround", " \t07:08:09.010 UTC\r\n", msOfDay(7, 8, 9, 10)}),
-    [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(TimeCase{"Midnight", "00:00:00.000", 0},
+                                           TimeCase{"LastMillisecond", "23:59:59.999", 86'399'999},
+                                           TimeCase{"Evening", "20:15:03.250", msOfDay(20, 15, 3, 250)},
+                                           TimeCase{"AsCopiedWithUtc", "20:15:03.250 UTC", msOfDay(20, 15, 3, 250)},
+                                           TimeCase{"BlanksAround", " \t07:08:09.010 UTC\r\n", msOfDay(7, 8, 9, 10)}),
+                         [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 struct BadTimeCase {
     const char* name;
@@ -263,28 +266,24 @@ TEST_P(BadTimeOfDayText, IsRefused)
     EXPECT_EQ(draw::parseTimeOfDay(GetParam().text), std::nullopt);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BadTimeOfDayText,
-    ::testing::Values(
-        BadTimeCase{"Empty", ""},
-        BadTimeCase{"OnlyUtc", " UTC"},
-        BadTimeCase{"HourPastTheDay", "24:00:00.000"},
-        BadTimeCase{"MinuteSixty", "12:60:00.000"},
-        BadTimeCase{"LeapSecond", "23:59:60.000"},
-        BadTimeCase{"OneDigitHour", "1:02:03.004"},
-        BadTimeCase{"NoMilliseconds", "12:00:00"},
-        BadTimeCase{"FourDigitMilliseconds", "12:00:00.0000"},
-        BadTimeCase{"TwoDigitMilliseconds", "12:00:00.00"},
-        BadTimeCase{"CommaForPoint", "12:00:00,000"},
-        BadTimeCase{"PointForColon", "12.00:00.000"},
-        BadTimeCase{"SignedHour", "+1:00:00.000"},
-        BadTimeCase{"UtcWithoutBlank", "12:00:00.000UTC"},
-        BadTimeCase{"LowerCaseUtc", "12:00:00.000 utc"},
-        BadTimeCase{"AnotherZone", "12:00:00.000 CET"},
-        BadTimeCase{"UtcTwice", "12:00:00.000 UTC UTC"},
-        BadTimeCase{"TextAfter", "12:00:00.000x"},
-        BadTimeCase{"NulInside", std::string("12:00:00.0\0" "00", 12)},
-        BadTimeCase{"FullWidthDigits", "\xef\xbc\x91\x32:00:00.000"}),
+// clang-format off: one case a line
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadTimeOfDayText,
+    ::testing::Values(BadTimeCase{"Empty", ""}, BadTimeCase{"OnlyUtc", " UTC"},
+                      BadTimeCase{"HourPastTheDay", "24:00:00.000"}, BadTimeCase{"MinuteSixty", "12:60:00.000"},
+                      BadTimeCase{"LeapSecond", "23:59:60.000"}, BadTimeCase{"OneDigitHour", "1:02:03.004"},
+                      BadTimeCase{"NoMilliseconds", "12:00:00"}, BadTimeCase{"FourDigitMilliseconds", "12:00:00.0000"},
+                      BadTimeCase{"TwoDigitMilliseconds", "12:00:00.00"}, BadTimeCase{"CommaForPoint", "12:00:00,000"},
+                      BadTimeCase{"PointForColon", "12.00:00.000"}, BadTimeCase{"SignedHour", "+1:00:00.000"},
+                      BadTimeCase{"UtcWithoutBlank", "12:00:00.000UTC"},
+                      BadTimeCase{"LowerCaseUtc", "12:00:00.000 utc"}, BadTimeCase{"AnotherZone", "12:00:00.000 CET"},
+                      BadTimeCase{"UtcTwice", "12:00:00.000 UTC UTC"}, BadTimeCase{"TextAfter", "12:00:00.000x"},
+                      BadTimeCase{"NulInside", std::string("12:00:00.0\0"
+                                                           "00",
+                                                           12)},
+                      BadTimeCase{"FullWidthDigits", "\xef\xbc\x91\x32:00:00.000"}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(TimeOfDayText, WritesTwoDigitsAndThreeForMilliseconds)
 {
@@ -384,10 +383,10 @@ TEST(Reroll, ChangesNothingWhenNoTeamIsLeftOrTheRowIsBlank)
         int players;
         int k;
     };
-    for (const Case& c : {Case{"every team held", &three, 3, 2}, Case{"every team held, one asked", &three, 5, 1},
-                          Case{"row past the players", &three, 2, 3}, Case{"row 16 of 2", &three, 2, 16},
-                          Case{"row 0", &three, 2, 0}, Case{"row 17", &three, 2, 17},
-                          Case{"no teams at all", &none, 4, 1}}) {
+    for (const Case& c :
+         {Case{"every team held", &three, 3, 2}, Case{"every team held, one asked", &three, 5, 1},
+          Case{"row past the players", &three, 2, 3}, Case{"row 16 of 2", &three, 2, 16}, Case{"row 0", &three, 2, 0},
+          Case{"row 17", &three, 2, 17}, Case{"no teams at all", &none, 4, 1}}) {
         TeamDraw d, twin;
         DrawResult r = d.runSeeded(*c.list, c.players, 4242);
         twin.runSeeded(*c.list, c.players, 4242);

@@ -143,14 +143,22 @@ private slots:
     {
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("renamed");  // empty: the window itself
-        QTest::newRow("a button") << "Main" << "Pick";
-        QTest::newRow("the last result label") << "Main" << "Keuze16";
-        QTest::newRow("a player number") << "Main" << "Label3";
-        QTest::newRow("a list's caption") << "Main" << "Label2";
-        QTest::newRow("the edit box's caption") << "changeform" << "Label3";
-        QTest::newRow("the help text") << "Help" << "Memo1";
-        QTest::newRow("the address to copy") << "Infoform" << "Edit1";
-        QTest::newRow("the main window") << "Main" << "";
+        QTest::newRow("a button") << "Main"
+                                  << "Pick";
+        QTest::newRow("the last result label") << "Main"
+                                               << "Keuze16";
+        QTest::newRow("a player number") << "Main"
+                                         << "Label3";
+        QTest::newRow("a list's caption") << "Main"
+                                          << "Label2";
+        QTest::newRow("the edit box's caption") << "changeform"
+                                                << "Label3";
+        QTest::newRow("the help text") << "Help"
+                                       << "Memo1";
+        QTest::newRow("the address to copy") << "Infoform"
+                                             << "Edit1";
+        QTest::newRow("the main window") << "Main"
+                                         << "";
     }
     void aRenamedControlStopsTheDescription()
     {

@@ -13,15 +13,21 @@ private slots:
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("file");
         QTest::addColumn<Qt::KeyboardModifiers>("keys");
-        QTest::newRow("on the window") << "changeform" << "league.lea" << Qt::KeyboardModifiers();
-        QTest::newRow("on the list") << "Nieuwlist" << "league.lea" << Qt::KeyboardModifiers();
-        QTest::newRow("on a button") << "Save" << "league.lea" << Qt::KeyboardModifiers();
-        QTest::newRow("on the edit box") << "Edit1" << "league.lea" << Qt::KeyboardModifiers();
-        QTest::newRow("upper-case extension") << "changeform" << "LEAGUE.LEA" << Qt::KeyboardModifiers();
-        QTest::newRow("blank in the name") << "changeform" << "my league.Lea" << Qt::KeyboardModifiers();
+        QTest::newRow("on the window") << "changeform"
+                                       << "league.lea" << Qt::KeyboardModifiers();
+        QTest::newRow("on the list") << "Nieuwlist"
+                                     << "league.lea" << Qt::KeyboardModifiers();
+        QTest::newRow("on a button") << "Save"
+                                     << "league.lea" << Qt::KeyboardModifiers();
+        QTest::newRow("on the edit box") << "Edit1"
+                                         << "league.lea" << Qt::KeyboardModifiers();
+        QTest::newRow("upper-case extension") << "changeform"
+                                              << "LEAGUE.LEA" << Qt::KeyboardModifiers();
+        QTest::newRow("blank in the name") << "changeform"
+                                           << "my league.Lea" << Qt::KeyboardModifiers();
         // Shift asks the file manager for a move; the file must stay where it is.
-        QTest::newRow("Shift held, still a copy") << "changeform" << "league.lea"
-                                                  << Qt::KeyboardModifiers(Qt::ShiftModifier);
+        QTest::newRow("Shift held, still a copy") << "changeform"
+                                                  << "league.lea" << Qt::KeyboardModifiers(Qt::ShiftModifier);
     }
     void droppedFileOpensLikeOpen()
     {

@@ -57,13 +57,13 @@ private slots:
                                          << QByteArrayList{"Club Brugge", "Club Brugge"}
                                          << QByteArray("Club Brugge\r\nClub Brugge\r\n");
         QTest::newRow("empty name") << QStringList{""} << QByteArrayList{""} << QByteArray("\r\n");
-        QTest::newRow("blanks belong to the name") << QStringList{"  Genk "} << QByteArrayList{"  Genk "}
-                                                   << QByteArray("  Genk \r\n");
+        QTest::newRow("blanks belong to the name")
+            << QStringList{"  Genk "} << QByteArrayList{"  Genk "} << QByteArray("  Genk \r\n");
         QTest::newRow("typed accent as UTF-8") << QStringList{QString::fromUtf8("Li\xc3\xa8ge")}
                                                << QByteArrayList{"Li\xc3\xa8ge"} << QByteArray("Li\xc3\xa8ge\r\n");
-        QTest::newRow("in the order added, not sorted") << QStringList{"Zulte", "anderlecht", "Beveren"}
-                                                        << QByteArrayList{"Zulte", "anderlecht", "Beveren"}
-                                                        << QByteArray("Zulte\r\nanderlecht\r\nBeveren\r\n");
+        QTest::newRow("in the order added, not sorted")
+            << QStringList{"Zulte", "anderlecht", "Beveren"} << QByteArrayList{"Zulte", "anderlecht", "Beveren"}
+            << QByteArray("Zulte\r\nanderlecht\r\nBeveren\r\n");
         QTest::newRow("nothing added") << QStringList{} << QByteArrayList{} << QByteArray("");
     }
     void typedRowsAreAddedAndSavedUnchanged()
@@ -103,13 +103,20 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("written");
-        QTest::newRow("no extension") << "mine" << "mine.lea";
-        QTest::newRow("blank in the name") << "my league" << "my league.lea";
-        QTest::newRow("own extension kept") << "mine.lea" << "mine.lea";
-        QTest::newRow("other extension kept") << "mine.txt" << "mine.txt";
-        QTest::newRow("trailing dot") << "dot." << "dot.lea";
-        QTest::newRow("trailing dots") << "dot..." << "dot.lea";
-        QTest::newRow("dot inside, none at the end") << "my.league." << "my.league.lea";
+        QTest::newRow("no extension") << "mine"
+                                      << "mine.lea";
+        QTest::newRow("blank in the name") << "my league"
+                                           << "my league.lea";
+        QTest::newRow("own extension kept") << "mine.lea"
+                                            << "mine.lea";
+        QTest::newRow("other extension kept") << "mine.txt"
+                                              << "mine.txt";
+        QTest::newRow("trailing dot") << "dot."
+                                      << "dot.lea";
+        QTest::newRow("trailing dots") << "dot..."
+                                       << "dot.lea";
+        QTest::newRow("dot inside, none at the end") << "my.league."
+                                                     << "my.league.lea";
     }
     void saveNameGetsTheDefaultExtension()
     {

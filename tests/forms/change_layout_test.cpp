@@ -68,10 +68,14 @@ private slots:
         QTest::addColumn<int>("width");  // as laid out; the text may need more
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("neighbour");
-        QTest::newRow("Label1") << "Label1" << QPoint(0, 328) << 56 << "Current file :" << "Label2";
-        QTest::newRow("Label2") << "Label2" << QPoint(64, 328) << 0 << "<void>" << "";
-        QTest::newRow("Label3") << "Label3" << QPoint(64, 10) << 73 << "Fill in the team :" << "Edit1";
-        QTest::newRow("Label4") << "Label4" << QPoint(296, 10) << 52 << "and press :" << "Add";
+        QTest::newRow("Label1") << "Label1" << QPoint(0, 328) << 56 << "Current file :"
+                                << "Label2";
+        QTest::newRow("Label2") << "Label2" << QPoint(64, 328) << 0 << "<void>"
+                                << "";
+        QTest::newRow("Label3") << "Label3" << QPoint(64, 10) << 73 << "Fill in the team :"
+                                << "Edit1";
+        QTest::newRow("Label4") << "Label4" << QPoint(296, 10) << 52 << "and press :"
+                                << "Add";
     }
     void labelsFitTheirText()
     {
@@ -157,10 +161,10 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QStringList>("items");
         QTest::addColumn<QStringList>("names");
-        QTest::newRow("League1") << "League1" << "&League" << QStringList{"&Open", "&Save"}
-                                 << QStringList{"Open1", "Save1"};
-        QTest::newRow("Team1") << "Team1" << "&Team" << QStringList{"&Add", "&Delete all"}
-                               << QStringList{"Add1", "Deleteall1"};
+        QTest::newRow("League1") << "League1"
+                                 << "&League" << QStringList{"&Open", "&Save"} << QStringList{"Open1", "Save1"};
+        QTest::newRow("Team1") << "Team1"
+                               << "&Team" << QStringList{"&Add", "&Delete all"} << QStringList{"Add1", "Deleteall1"};
     }
     void menuBar()
     {
@@ -192,9 +196,11 @@ private slots:
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QString>("defaultExt");
         QTest::newRow("SaveDialog1") << "Save" << toolkit::FileRequest::Mode::Save << kSaveTitle
-                                     << "Veldor Picker League files|*.lea" << "lea";
+                                     << "Veldor Picker League files|*.lea"
+                                     << "lea";
         QTest::newRow("OpenDialog1") << "Open" << toolkit::FileRequest::Mode::Open << kOpenTitle
-                                     << "Veldor Team Picker League files|*.lea" << "";
+                                     << "Veldor Team Picker League files|*.lea"
+                                     << "";
     }
     void dialogsAreSetUp()
     {

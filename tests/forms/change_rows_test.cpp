@@ -122,8 +122,8 @@ private slots:
         QStringList prefilled;
         for (const auto& r : asker->fileRequests)
             prefilled << (r.title == kSaveTitle ? "save: " : "open: ") + r.fileName;
-        QCOMPARE(prefilled, (QStringList{"save: ", "open: ", "save: " + path("saved.lea"),
-                                         "open: " + path("opened.lea")}));
+        QCOMPARE(prefilled,
+                 (QStringList{"save: ", "open: ", "save: " + path("saved.lea"), "open: " + path("opened.lea")}));
     }
 
     void saveFailureIsShownAndChangesNothing_data()
@@ -165,10 +165,10 @@ private slots:
 
     void nonUtf8NamesSurviveOpenAndSave()
     {
-        const QByteArray content("Li\xe8ge\r\nSint-Truiden\r\nZ\xfc" "rich\r\n");
+        const QByteArray content("Li\xe8ge\r\nSint-Truiden\r\nZ\xfcrich\r\n");
         writeFile("cp1252.lea", content);
         openFile(path("cp1252.lea"));
-        QCOMPARE(rowBytes(), (QByteArrayList{"Li\xe8ge", "Sint-Truiden", "Z\xfc" "rich"}));
+        QCOMPARE(rowBytes(), (QByteArrayList{"Li\xe8ge", "Sint-Truiden", "Z\xfcrich"}));
         // Shown decoded, kept as bytes.
         QCOMPARE(rowTexts().front(), QString::fromUtf8("Li\xc3\xa8ge"));
         asker->answerFile(path("copy.lea"));
@@ -184,20 +184,18 @@ private slots:
         QTest::addColumn<QByteArray>("file");  // what the list was opened from
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QByteArray>("stored");
-        QTest::newRow("windows-1252 list, Liège") << QByteArray("Z\xfc" "rich\r\nGenk\r\n")
-                                                 << QString::fromUtf8("Liège") << QByteArray("Li\xe8ge");
-        QTest::newRow("windows-1252 list, the 0x80 row") << QByteArray("Z\xfc" "rich\r\n")
-                                                        << QString::fromUtf8("€ Šž") << QByteArray("\x80 \x8a\x9e");
+        QTest::newRow("windows-1252 list, Liège")
+            << QByteArray("Z\xfcrich\r\nGenk\r\n") << QString::fromUtf8("Liège") << QByteArray("Li\xe8ge");
+        QTest::newRow("windows-1252 list, the 0x80 row")
+            << QByteArray("Z\xfcrich\r\n") << QString::fromUtf8("€ Šž") << QByteArray("\x80 \x8a\x9e");
         // No Windows-1252 byte for Ł: the name is kept whole, in UTF-8.
-        QTest::newRow("windows-1252 list, Łódź") << QByteArray("Genk\r\nZ\xfc" "rich\r\n")
-                                                << QString::fromUtf8("Łódź")
-                                                << QByteArray("\xc5\x81\xc3\xb3" "d\xc5\xba");
-        QTest::newRow("utf-8 list, Liège") << QByteArray("Z\xc3\xbc" "rich\r\n") << QString::fromUtf8("Liège")
-                                          << QByteArray("Li\xc3\xa8ge");
-        QTest::newRow("ascii list, Liège") << QByteArray("Genk\r\n") << QString::fromUtf8("Liège")
-                                          << QByteArray("Li\xc3\xa8ge");
-        QTest::newRow("empty list, Liège") << QByteArray() << QString::fromUtf8("Liège")
-                                          << QByteArray("Li\xc3\xa8ge");
+        QTest::newRow("windows-1252 list, Łódź") << QByteArray("Genk\r\nZ\xfcrich\r\n") << QString::fromUtf8("Łódź")
+                                                 << QByteArray("\xc5\x81\xc3\263d\xc5\xba");
+        QTest::newRow("utf-8 list, Liège")
+            << QByteArray("Z\xc3\xbcrich\r\n") << QString::fromUtf8("Liège") << QByteArray("Li\xc3\xa8ge");
+        QTest::newRow("ascii list, Liège")
+            << QByteArray("Genk\r\n") << QString::fromUtf8("Liège") << QByteArray("Li\xc3\xa8ge");
+        QTest::newRow("empty list, Liège") << QByteArray() << QString::fromUtf8("Liège") << QByteArray("Li\xc3\xa8ge");
     }
     void typedNamesFollowTheLeaguesEncoding()
     {

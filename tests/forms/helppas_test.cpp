@@ -45,7 +45,10 @@ private:
     QString previous_;
 };
 
-QPlainTextEdit* memo(const THelp& help) { return help.findChild<QPlainTextEdit*>(QStringLiteral("Memo1")); }
+QPlainTextEdit* memo(const THelp& help)
+{
+    return help.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
+}
 
 // The lines the box shows, one per text block.
 QStringList shownLines(const THelp& help)
@@ -73,18 +76,30 @@ private slots:
         QTest::addColumn<std::string>("bytes");
         QTest::addColumn<std::string>("text");
         using namespace std::string_literals;
-        QTest::newRow("empty") << ""s << ""s;
-        QTest::newRow("no break") << "abc"s << "abc"s;
-        QTest::newRow("CR LF stays one break") << "a\r\nb\r\n"s << "a\r\nb\r\n"s;
-        QTest::newRow("lone LF is one break") << "a\nb\n"s << "a\r\nb\r\n"s;
-        QTest::newRow("lone CR is one break") << "a\rb\r"s << "a\r\nb\r\n"s;
-        QTest::newRow("LF CR is two breaks") << "a\n\rb"s << "a\r\n\r\nb"s;
-        QTest::newRow("CR CR LF is two breaks") << "a\r\r\nb"s << "a\r\n\r\nb"s;
-        QTest::newRow("only breaks") << "\n\r\r\n\r"s << "\r\n\r\n\r\n\r\n"s;
-        QTest::newRow("text after NUL dropped") << "a\nb\0c\nd"s << "a\r\nb"s;
-        QTest::newRow("NUL first gives nothing") << "\0abc"s << ""s;
-        QTest::newRow("CR then NUL") << "a\r\0\nb"s << "a\r\n"s;
-        QTest::newRow("high bytes untouched") << "Li\xe8ge\n\xc3\xa9"s << "Li\xe8ge\r\n\xc3\xa9"s;
+        QTest::newRow("empty") << ""s
+                               << ""s;
+        QTest::newRow("no break") << "abc"s
+                                  << "abc"s;
+        QTest::newRow("CR LF stays one break") << "a\r\nb\r\n"s
+                                               << "a\r\nb\r\n"s;
+        QTest::newRow("lone LF is one break") << "a\nb\n"s
+                                              << "a\r\nb\r\n"s;
+        QTest::newRow("lone CR is one break") << "a\rb\r"s
+                                              << "a\r\nb\r\n"s;
+        QTest::newRow("LF CR is two breaks") << "a\n\rb"s
+                                             << "a\r\n\r\nb"s;
+        QTest::newRow("CR CR LF is two breaks") << "a\r\r\nb"s
+                                                << "a\r\n\r\nb"s;
+        QTest::newRow("only breaks") << "\n\r\r\n\r"s
+                                     << "\r\n\r\n\r\n\r\n"s;
+        QTest::newRow("text after NUL dropped") << "a\nb\0c\nd"s
+                                                << "a\r\nb"s;
+        QTest::newRow("NUL first gives nothing") << "\0abc"s
+                                                 << ""s;
+        QTest::newRow("CR then NUL") << "a\r\0\nb"s
+                                     << "a\r\n"s;
+        QTest::newRow("high bytes untouched") << "Li\xe8ge\n\xc3\xa9"s
+                                              << "Li\xe8ge\r\n\xc3\xa9"s;
     }
     void textIsCutAtNulAndBreaksBecomeCrLf()
     {
@@ -103,19 +118,19 @@ private slots:
         QTest::newRow("CR LF line ends") << QByteArray("alpha\r\n\r\nbeta gamma\r\ndelta\r\n") << four;
         QTest::newRow("CR line ends") << QByteArray("alpha\r\rbeta gamma\rdelta\r") << four;
         QTest::newRow("LF CR gives an empty line") << QByteArray("alpha\n\rbeta gamma\ndelta\n") << four;
-        QTest::newRow("no break at the end") << QByteArray("alpha\r\n\r\nbeta gamma\r\ndelta")
-                                             << QStringList{"alpha", "", "beta gamma", "delta"};
+        QTest::newRow("no break at the end")
+            << QByteArray("alpha\r\n\r\nbeta gamma\r\ndelta") << QStringList{"alpha", "", "beta gamma", "delta"};
         QTest::newRow("empty file empties the box") << QByteArray() << QStringList{""};
         QTest::newRow("text after a NUL not shown")
             << QByteArray("alpha\r\n\r\nbeta gamma\r\ndelta\r\n").append('\0').append("hidden\r\nmore") << four;
-        QTest::newRow("Windows-1252 bytes")
-            << QByteArray("Standard Li\xe8ge\r\n\x80 5 \x96 caf\xe9")
-            << QStringList{u"Standard Li\u00e8ge"_qs, u"\u20ac 5 \u2013 caf\u00e9"_qs};
+        QTest::newRow("Windows-1252 bytes") << QByteArray("Standard Li\xe8ge\r\n\x80 5 \x96 caf\xe9")
+                                            << QStringList{u"Standard Li\u00e8ge"_qs, u"\u20ac 5 \u2013 caf\u00e9"_qs};
         QTest::newRow("UTF-8 bytes") << QByteArray("Standard Li\xc3\xa8ge") << QStringList{u"Standard Li\u00e8ge"_qs};
         QTest::newRow("markup shown as typed")
             << QByteArray("<b>bold</b> &amp; <a href=x>link</a>\n<html><body>x</body></html>")
             << QStringList{"<b>bold</b> &amp; <a href=x>link</a>", "<html><body>x</body></html>"};
-        QTest::newRow("tabs and blanks kept") << QByteArray("\tindented  \n  two") << QStringList{"\tindented  ", "  two"};
+        QTest::newRow("tabs and blanks kept")
+            << QByteArray("\tindented  \n  two") << QStringList{"\tindented  ", "  two"};
     }
     void readmeIsShownLineByLine()
     {
@@ -160,9 +175,11 @@ private slots:
         } else if (setUp == "pagemap") {
             QVERIFY(QFile::link(QStringLiteral("/proc/self/pagemap"), QStringLiteral("readme.txt")));
         } else if (setUp == "long line") {
-            dir.writeReadme("first\r\n" + QByteArray(static_cast<qsizetype>(league::kHelpLineLimit) + 1, 'x') + "\r\nlast");
+            dir.writeReadme("first\r\n" + QByteArray(static_cast<qsizetype>(league::kHelpLineLimit) + 1, 'x') +
+                            "\r\nlast");
         } else if (setUp == "many lines") {
-            dir.writeReadme(QByteArray("line\n").repeated(static_cast<qsizetype>(league::kHelpLinesLimit)) + "one more");
+            dir.writeReadme(QByteArray("line\n").repeated(static_cast<qsizetype>(league::kHelpLinesLimit)) +
+                            "one more");
         }
         // Another program's exclusive lock, held for the whole creation.
         if (setUp == "held")

@@ -9,8 +9,8 @@
 #include "forms/hoofd.h"
 #include "forms/info.h"
 #include "support/scriptedasker.h"
-#include "support/workfolder.h"
 #include "support/windows.h"
+#include "support/workfolder.h"
 #include "toolkit/guard.h"
 #include "toolkit/messagebox.h"
 #include "toolkit/picturebutton.h"
@@ -138,10 +138,14 @@ private slots:
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("control");  // one control, placed in logical pixels
         QTest::addColumn<QRect>("geometry");
-        QTest::newRow("main window") << "Main" << "BitBtn2" << QRect(528, 464, 97, 33);
-        QTest::newRow("league editor") << "changeform" << "Nieuwlist" << QRect(144, 40, 150, 280);
-        QTest::newRow("help window") << "Help" << "Memo1" << QRect(8, 16, 625, 385);
-        QTest::newRow("coming-soon window") << "Infoform" << "Edit1" << QRect(88, 296, 121, 21);
+        QTest::newRow("main window") << "Main"
+                                     << "BitBtn2" << QRect(528, 464, 97, 33);
+        QTest::newRow("league editor") << "changeform"
+                                       << "Nieuwlist" << QRect(144, 40, 150, 280);
+        QTest::newRow("help window") << "Help"
+                                     << "Memo1" << QRect(8, 16, 625, 385);
+        QTest::newRow("coming-soon window") << "Infoform"
+                                            << "Edit1" << QRect(88, 296, 121, 21);
     }
     void windowsKeepTheirLayout()
     {
@@ -186,8 +190,10 @@ private slots:
         QTest::addColumn<QString>("button");
         for (const char* b : {"Helpbut", "Infobut", "Pick", "LoadBut", "BitBtn2"})
             QTest::newRow(qPrintable(QStringLiteral("main window ") + b)) << "Main" << QString::fromLatin1(b);
-        QTest::newRow("editor BitBtn1") << "changeform" << "BitBtn1";
-        QTest::newRow("help window BitBtn1") << "Help" << "BitBtn1";
+        QTest::newRow("editor BitBtn1") << "changeform"
+                                        << "BitBtn1";
+        QTest::newRow("help window BitBtn1") << "Help"
+                                             << "BitBtn1";
     }
     void picturesAreDrawnAtTwiceTheSize()
     {

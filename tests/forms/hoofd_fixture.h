@@ -46,17 +46,26 @@ const QString kDefaultLeague = QStringLiteral("belgium first division.lea");
 
 // kBelgianFile (support/leagues.h) as the lists must show it.
 const QStringList kBelgianSorted{
-    "Anderlecht", "Antwerp", "beerschot", "Cercle Brugge", "club brugge", "Eupen",
-    "KAA Gent", "KRC Genk", "KV Kortrijk", "kv mechelen", "OH Leuven B", "Oud-Heverlee Leuven",
-    "Sint-Truiden", "Sporting Charleroi", "Standard Luik", "Union SG", "Westerlo", "Zulte Waregem",
+    "Anderlecht",    "Antwerp",
+    "beerschot",     "Cercle Brugge",
+    "club brugge",   "Eupen",
+    "KAA Gent",      "KRC Genk",
+    "KV Kortrijk",   "kv mechelen",
+    "OH Leuven B",   "Oud-Heverlee Leuven",
+    "Sint-Truiden",  "Sporting Charleroi",
+    "Standard Luik", "Union SG",
+    "Westerlo",      "Zulte Waregem",
 };
 
-const QByteArrayList kTen{"Mechelen", "Genk", "Aalst", "Lokeren", "Gent",
-                          "Brugge", "Anderlecht", "Charleroi", "Beveren", "Antwerp"};
+const QByteArrayList kTen{"Mechelen", "Genk",       "Aalst",     "Lokeren", "Gent",
+                          "Brugge",   "Anderlecht", "Charleroi", "Beveren", "Antwerp"};
 
 constexpr const auto& kRowTops = TMain::kRowTops;
 
-inline std::uint32_t msOfDay(int h, int m, int s, int ms) { return ((h * 60u + m) * 60u + s) * 1000u + ms; }
+inline std::uint32_t msOfDay(int h, int m, int s, int ms)
+{
+    return ((h * 60u + m) * 60u + s) * 1000u + ms;
+}
 
 inline QStringList rowsOf(const toolkit::ListBox* list)
 {

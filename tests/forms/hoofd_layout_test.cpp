@@ -102,7 +102,9 @@ private slots:
             QCOMPARE(label->y(), 144);
             QVERIFY2(label->geometry().right() < heading.left(),
                      qPrintable(QString("%1 ends at %2, its heading starts at %3")
-                                    .arg(c.name).arg(label->geometry().right()).arg(heading.left())));
+                                    .arg(c.name)
+                                    .arg(label->geometry().right())
+                                    .arg(heading.left())));
             if (atItsPlace)
                 QCOMPARE(label->x(), c.left);
             else
@@ -126,11 +128,24 @@ private slots:
         QStringList expected{"Label1", "Label2"};
         for (int k = 1; k <= 16; ++k)
             expected << QString("Keuze%1").arg(k);
-        expected << "SeAantal" << "AvAantal";
+        expected << "SeAantal"
+                 << "AvAantal";
         for (int k = 3; k <= 18; ++k)
             expected << QString("Label%1").arg(k);
-        expected << "Bevel1" << "Bevel2" << "Label19" << "Label20" << "Playersbar" << "Panel1" << "StatusBar1"
-                 << "SelectedList" << "AvailableList" << "Select" << "Helpbut" << "Infobut" << "Pick" << "LoadBut"
+        expected << "Bevel1"
+                 << "Bevel2"
+                 << "Label19"
+                 << "Label20"
+                 << "Playersbar"
+                 << "Panel1"
+                 << "StatusBar1"
+                 << "SelectedList"
+                 << "AvailableList"
+                 << "Select"
+                 << "Helpbut"
+                 << "Infobut"
+                 << "Pick"
+                 << "LoadBut"
                  << "BitBtn2";
         QCOMPARE(order, expected);
     }
@@ -270,8 +285,7 @@ private slots:
         QTest::addColumn<int>("shadow");
         QTest::addColumn<int>("alignment");
         QTest::addColumn<QString>("text");
-        QTest::newRow("credit") << 0 << 0 << 100 << int(QFrame::Sunken) << int(Qt::AlignLeft)
-                                << "Veldor Team Picker";
+        QTest::newRow("credit") << 0 << 0 << 100 << int(QFrame::Sunken) << int(Qt::AlignLeft) << "Veldor Team Picker";
         QTest::newRow("home") << 1 << 101 << 250 << int(QFrame::Raised) << int(Qt::AlignLeft)
                               << "www.example.org/teampicker";
         QTest::newRow("clubs") << 2 << 251 << 778 << int(QFrame::Sunken) << int(Qt::AlignHCenter)

@@ -169,8 +169,9 @@ private slots:
                 if (item->isVisible())
                     items << (item->isSeparator() ? QString("--") : item->text());
             const QString copyKey = QKeySequence(QKeySequence::Copy).toString(QKeySequence::NativeText);
-            QCOMPARE(items, (QStringList{"Drawn at 00:00:00.000 UTC", "--", QString("Draw again for player %1").arg(row),
-                                         "Copy results\t" + copyKey, "--", "Replay a draw..."}));
+            QCOMPARE(items,
+                     (QStringList{"Drawn at 00:00:00.000 UTC", "--", QString("Draw again for player %1").arg(row),
+                                  "Copy results\t" + copyKey, "--", "Replay a draw..."}));
         }
         menu->hide();
     }
@@ -203,7 +204,7 @@ private slots:
 
     void drawAgainIsDisabledOnABlankRowAndWithNoSpareClub_data()
     {
-        QTest::addColumn<int>("teams");    // the first rows of the league chosen; -1: no draw at all
+        QTest::addColumn<int>("teams");  // the first rows of the league chosen; -1: no draw at all
         QTest::addColumn<int>("players");
         QTest::addColumn<int>("row");
         QTest::newRow("before any draw") << -1 << 1 << 1;
@@ -245,14 +246,14 @@ private slots:
             << kTen << 4 << 0u << "1: Aalst\n2: Lokeren\n3: Antwerp\n4: Genk\nDrawn at 00:00:00.000 UTC";
         QTest::newRow("fewer clubs than players") << QByteArrayList{"Genk", "Aalst"} << 5 << msOfDay(23, 59, 59, 999)
                                                   << "1: Genk\n2: Aalst\nDrawn at 23:59:59.999 UTC";
-        QTest::newRow("names as they are") << QByteArrayList{"R&D <b>Brussel</b>", "Li\xe8ge"} << 2
-                                           << msOfDay(8, 5, 0, 40)
-                                           << QString::fromUtf8("1: Li\xc3\xa8ge\n2: R&D <b>Brussel</b>\n"
-                                                                "Drawn at 08:05:00.040 UTC");
+        QTest::newRow("names as they are")
+            << QByteArrayList{"R&D <b>Brussel</b>", "Li\xe8ge"} << 2 << msOfDay(8, 5, 0, 40)
+            << QString::fromUtf8("1: Li\xc3\xa8ge\n2: R&D <b>Brussel</b>\n"
+                                 "Drawn at 08:05:00.040 UTC");
         QTest::newRow("no clubs at all") << QByteArrayList{} << 3 << msOfDay(12, 0, 0, 0)
                                          << "1:\nDrawn at 12:00:00.000 UTC";
-        QTest::newRow("a club named one blank") << QByteArrayList{" "} << 2 << msOfDay(12, 0, 0, 0)
-                                                << "1:  \nDrawn at 12:00:00.000 UTC";
+        QTest::newRow("a club named one blank")
+            << QByteArrayList{" "} << 2 << msOfDay(12, 0, 0, 0) << "1:  \nDrawn at 12:00:00.000 UTC";
     }
     void clipboardHoldsThePlayersUsedAndTheInstant()
     {
@@ -295,8 +296,8 @@ private slots:
         pick(*main, 3, msOfDay(20, 15, 3, 250));
         QVERIFY(reroll(*main, 2));
         QVERIFY(reroll(*main, 3));
-        const QString rows = QString("1: %1\n2: %2\n3: %3\n").arg(main->keuze(1)->text(), main->keuze(2)->text(),
-                                                                  main->keuze(3)->text());
+        const QString rows = QString("1: %1\n2: %2\n3: %3\n")
+                                 .arg(main->keuze(1)->text(), main->keuze(2)->text(), main->keuze(3)->text());
         QCOMPARE(clipboardAfterCtrlC(child(*main, "SelectedList")),
                  rows + "Drawn at 20:15:03.250 UTC\nDrawn again afterwards for player 2, then 3");
         QCOMPARE(note(*main), "Drawn at 20:15:03.250 UTC\nDrawn again afterwards for player 2, then 3");

@@ -120,11 +120,16 @@ private slots:
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("window");
         QTest::addColumn<bool>("asksOnClose");  // the editor asks whether to save
-        QTest::newRow("Helpbut") << "Helpbut" << "THelp" << false;
-        QTest::newRow("Info > Help") << "Help1" << "THelp" << false;
-        QTest::newRow("Infobut") << "Infobut" << "TInfoform" << false;
-        QTest::newRow("Info > Coming Soon") << "ComingSoon1" << "TInfoform" << false;
-        QTest::newRow("League > Change/Create") << "ChangeCreate1" << "Tchangeform" << true;
+        QTest::newRow("Helpbut") << "Helpbut"
+                                 << "THelp" << false;
+        QTest::newRow("Info > Help") << "Help1"
+                                     << "THelp" << false;
+        QTest::newRow("Infobut") << "Infobut"
+                                 << "TInfoform" << false;
+        QTest::newRow("Info > Coming Soon") << "ComingSoon1"
+                                            << "TInfoform" << false;
+        QTest::newRow("League > Change/Create") << "ChangeCreate1"
+                                                << "Tchangeform" << true;
     }
     void buttonsAndMenuItemsOpenTheirWindow()
     {

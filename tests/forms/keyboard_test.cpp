@@ -8,8 +8,8 @@
 #include "forms/hoofd.h"
 #include "forms/info.h"
 #include "support/scriptedasker.h"
-#include "support/workfolder.h"
 #include "support/windows.h"
+#include "support/workfolder.h"
 #include "toolkit/guard.h"
 #include "toolkit/listbox.h"
 #include "toolkit/messagebox.h"
@@ -33,11 +33,11 @@ Q_DECLARE_METATYPE(toolkit::BoxAnswer)
 
 namespace {
 
-const QByteArrayList kTen{"Mechelen", "Genk", "Aalst", "Lokeren", "Gent",
-                          "Brugge", "Anderlecht", "Charleroi", "Beveren", "Antwerp"};
+const QByteArrayList kTen{"Mechelen", "Genk",       "Aalst",     "Lokeren", "Gent",
+                          "Brugge",   "Anderlecht", "Charleroi", "Beveren", "Antwerp"};
 // kTen as the sorted lists show it.
-const QStringList kTenSorted{"Aalst",   "Anderlecht", "Antwerp",  "Beveren", "Brugge",
-                             "Charleroi", "Genk",     "Gent",     "Lokeren", "Mechelen"};
+const QStringList kTenSorted{"Aalst",     "Anderlecht", "Antwerp", "Beveren", "Brugge",
+                             "Charleroi", "Genk",       "Gent",    "Lokeren", "Mechelen"};
 
 void showAndActivate(QWidget& window)
 {
@@ -102,8 +102,10 @@ void work(toolkit::ListBox* list, const QString& script)
             QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, list->visualRect(index).center());
             continue;
         }
-        static const QHash<QString, Qt::Key> keys{{"down", Qt::Key_Down}, {"up", Qt::Key_Up},
-                                                  {"space", Qt::Key_Space}, {"end", Qt::Key_End},
+        static const QHash<QString, Qt::Key> keys{{"down", Qt::Key_Down},
+                                                  {"up", Qt::Key_Up},
+                                                  {"space", Qt::Key_Space},
+                                                  {"end", Qt::Key_End},
                                                   {"home", Qt::Key_Home}};
         QVERIFY2(keys.contains(stroke), qPrintable(QStringLiteral("unknown step ") + step));
         QTest::keyClick(list, keys.value(stroke), modifiers);
@@ -128,8 +130,7 @@ private:
     static toolkit::BoxAnswer runBox(toolkit::BoxButtons buttons, const std::function<void(toolkit::MessageBox*)>& act)
     {
         toolkit::MessageBox box(toolkit::BoxRequest{toolkit::BoxKind::Confirmation, QStringLiteral("Confirm"),
-                                                    QStringLiteral("Do you want to save the current league"),
-                                                    buttons});
+                                                    QStringLiteral("Do you want to save the current league"), buttons});
         bool seen = false;
         QTimer::singleShot(0, &box, [&] {
             QTRY_VERIFY(box.isVisible());
@@ -174,7 +175,7 @@ private slots:
         QTest::addColumn<QStringList>("order");  // from the control that has the focus first
         QTest::newRow("main window") << "Main"
                                      << QStringList{"SelectedList", "AvailableList", "Playersbar", "Select", "Helpbut",
-                                                    "Infobut", "Pick", "LoadBut", "BitBtn2"};
+                                                    "Infobut",      "Pick",          "LoadBut",    "BitBtn2"};
         QTest::newRow("league editor") << "changeform"
                                        << QStringList{"Nieuwlist", "Edit1", "Add", "Save", "Open", "Empty", "BitBtn1"};
         QTest::newRow("help window") << "Help" << QStringList{"Memo1", "BitBtn1"};
@@ -236,12 +237,18 @@ private slots:
     {
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("control");
-        QTest::newRow("league editor, list") << "changeform" << "Nieuwlist";
-        QTest::newRow("league editor, typing a name") << "changeform" << "Edit1";
-        QTest::newRow("league editor, Close button") << "changeform" << "BitBtn1";
-        QTest::newRow("help window, text") << "Help" << "Memo1";
-        QTest::newRow("help window, Close button") << "Help" << "BitBtn1";
-        QTest::newRow("coming-soon window, address") << "Infoform" << "Edit1";
+        QTest::newRow("league editor, list") << "changeform"
+                                             << "Nieuwlist";
+        QTest::newRow("league editor, typing a name") << "changeform"
+                                                      << "Edit1";
+        QTest::newRow("league editor, Close button") << "changeform"
+                                                     << "BitBtn1";
+        QTest::newRow("help window, text") << "Help"
+                                           << "Memo1";
+        QTest::newRow("help window, Close button") << "Help"
+                                                   << "BitBtn1";
+        QTest::newRow("coming-soon window, address") << "Infoform"
+                                                     << "Edit1";
     }
     void escapeLeavesTheWindowOpen()
     {
@@ -364,9 +371,13 @@ private slots:
         const toolkit::BoxAnswer answer = runBox(buttons, [&](toolkit::MessageBox* box) {
             for (const QString& k : keys.split(QLatin1Char(' '))) {
                 static const QHash<QString, QPair<Qt::Key, Qt::KeyboardModifiers>> strokes{
-                    {"alt+y", {Qt::Key_Y, Qt::AltModifier}}, {"alt+n", {Qt::Key_N, Qt::AltModifier}},
-                    {"y", {Qt::Key_Y, {}}}, {"n", {Qt::Key_N, {}}}, {"tab", {Qt::Key_Tab, {}}},
-                    {"enter", {Qt::Key_Return, {}}}, {"space", {Qt::Key_Space, {}}}};
+                    {"alt+y", {Qt::Key_Y, Qt::AltModifier}},
+                    {"alt+n", {Qt::Key_N, Qt::AltModifier}},
+                    {"y", {Qt::Key_Y, {}}},
+                    {"n", {Qt::Key_N, {}}},
+                    {"tab", {Qt::Key_Tab, {}}},
+                    {"enter", {Qt::Key_Return, {}}},
+                    {"space", {Qt::Key_Space, {}}}};
                 QWidget* target = box->focusWidget() ? box->focusWidget() : box;
                 QTest::keyClick(target, strokes.value(k).first, strokes.value(k).second);
                 if (!box->isVisible())
@@ -384,7 +395,8 @@ private slots:
         QTest::addColumn<QList<int>>("selected");
         QTest::newRow("a click selects one row") << "click 3" << QList<int>{3};
         QTest::newRow("arrows move the one selected row") << "click 0; down; down" << QList<int>{2};
-        QTest::newRow("shift+arrows stretch from the anchor") << "click 4; shift+down; shift+down" << QList<int>{4, 5, 6};
+        QTest::newRow("shift+arrows stretch from the anchor")
+            << "click 4; shift+down; shift+down" << QList<int>{4, 5, 6};
         QTest::newRow("shift+up after shift+down shrinks")
             << "click 4; shift+down; shift+down; shift+up" << QList<int>{4, 5};
         QTest::newRow("shift+end reaches the last row") << "click 7; shift+end" << QList<int>{7, 8, 9};
@@ -444,12 +456,12 @@ private slots:
         press(Qt::Key_Tab);
         QCOMPARE(focusName(), QString("AvailableList"));
         press(Qt::Key_Home);
-        press(Qt::Key_Down, Qt::ShiftModifier);        // Aalst, Anderlecht
+        press(Qt::Key_Down, Qt::ShiftModifier);  // Aalst, Anderlecht
         press(Qt::Key_Down, Qt::ControlModifier);
         press(Qt::Key_Down, Qt::ControlModifier);
-        press(Qt::Key_Space, Qt::ControlModifier);     // and Beveren
+        press(Qt::Key_Space, Qt::ControlModifier);  // and Beveren
         QCOMPARE(selectedRows(available), (QList<int>{0, 1, 3}));
-        press(Qt::Key_Tab);                            // Playersbar
+        press(Qt::Key_Tab);  // Playersbar
         press(Qt::Key_Right);
         press(Qt::Key_Right);
         QCOMPARE(main.findChild<QLabel*>(QStringLiteral("Label20"))->text(), QString("3"));
@@ -518,9 +530,9 @@ private slots:
             if (item->isVisible())
                 items << (item->isSeparator() ? QString("--") : item->text());
         const QString copyKey = QKeySequence(QKeySequence::Copy).toString(QKeySequence::NativeText);
-        QCOMPARE(items, (QStringList{"Drawn at 00:00:00.000 UTC", "--", "Draw again for player 1",
-                                     "Draw again for player 2", "Draw again for player 3", "Copy results\t" + copyKey,
-                                     "--", "Replay a draw..."}));
+        QCOMPARE(items,
+                 (QStringList{"Drawn at 00:00:00.000 UTC", "--", "Draw again for player 1", "Draw again for player 2",
+                              "Draw again for player 3", "Copy results\t" + copyKey, "--", "Replay a draw..."}));
         QCOMPARE(menu->activeAction()->text(), QString("Draw again for player 1"));
         press(Qt::Key_Down);
         press(Qt::Key_Return);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A league that does not fit in memory: the main window keeps both lists,
 // both counts and Pick as they were, and says in words what failed. Memory
 // runs out on cue: this executable's operator new refuses large blocks when
@@ -45,11 +46,26 @@ void* operator new(std::size_t size)
         return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new[](std::size_t size)
+{
+    return operator new(size);
+}
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
 
 namespace {
 
@@ -114,8 +130,7 @@ private slots:
         TMain main(*asker_, clock_);
         child<toolkit::ListBox>(main, "AvailableList")
             ->selectionModel()
-            ->select(child<toolkit::ListBox>(main, "AvailableList")->model()->index(1, 0),
-                     QItemSelectionModel::Select);
+            ->select(child<toolkit::ListBox>(main, "AvailableList")->model()->index(1, 0), QItemSelectionModel::Select);
         child<QPushButton>(main, "Select")->click();
         const QStringList available{"Aalst", "Genk", "Gent"};
         QCOMPARE(rowsOf(main, "SelectedList"), QStringList{"Genk"});
@@ -187,7 +202,8 @@ private slots:
         const QByteArray text = status.readAll();
         const qsizetype at = text.indexOf("VmSize:");
         QVERIFY(at >= 0);
-        const qulonglong usedKiB = text.mid(at + 7, text.indexOf('\n', at) - at - 7).trimmed().split(' ')[0].toULongLong();
+        const qulonglong usedKiB =
+            text.mid(at + 7, text.indexOf('\n', at) - at - 7).trimmed().split(' ')[0].toULongLong();
         rlimit low = old;
         low.rlim_cur = (usedKiB + 24 * 1024) * 1024;  // 24 MiB more, half the file
         QCOMPARE(::setrlimit(RLIMIT_AS, &low), 0);

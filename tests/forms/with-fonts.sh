@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a test with fontconfig reading only the given config, so it sees only
 # the font folders that config lists.
 # usage: with-fonts.sh FONTS_CONF FOLDER... -- COMMAND [ARG...]

@@ -75,8 +75,14 @@ public:
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const
+    {
+        return path_ + "/" + name;
+    }
+    const std::string& path() const
+    {
+        return path_;
+    }
     // Everything in the folder, to catch left-over temporary files.
     Names entries() const
     {
@@ -167,13 +173,17 @@ const ReadCase kReadCases[] = {
     {"only_crlf_is_one_empty_name", "\r\n", {""}, std::nullopt},
     {"only_lf_is_one_empty_name", "\n", {""}, std::nullopt},
     {"blanks_belong_to_the_name", " a \r\n\tb\r\n", {" a ", "\tb"}, Names{"\tb", " a "}},
-    {"bom_stays_in_the_first_name", "\xEF\xBB\xBF" "Aalst\r\nBrugge\r\n", {"\xEF\xBB\xBF" "Aalst", "Brugge"},
-     Names{"Brugge", "\xEF\xBB\xBF" "Aalst"}},
+    {"bom_stays_in_the_first_name",
+     "\xEF\xBB\277Aalst\r\nBrugge\r\n",
+     {"\xEF\xBB\277Aalst", "Brugge"},
+     Names{"Brugge", "\xEF\xBB\277Aalst"}},
     {"high_bytes_are_kept", "Li\xE8ge\r\n\xC9toile\r\n", {"Li\xE8ge", "\xC9toile"}, Names{"\xC9toile", "Li\xE8ge"}},
 };
 
+// clang-format off: one case a line
 INSTANTIATE_TEST_SUITE_P(LeagueFile, ReadForm, testing::ValuesIn(kReadCases),
                          [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 // ---- Written form ------------------------------------------------------------
 
@@ -220,12 +230,16 @@ const WriteCase kWriteCases[] = {
     {"one_empty_name_is_crlf", {""}, "\r\n"},
     {"crlf_after_the_last_name_too", {"Aalst", "Brugge"}, "Aalst\r\nBrugge\r\n"},
     {"empty_names_between", {"", "a", "", ""}, "\r\na\r\n\r\n\r\n"},
-    {"bytes_unchanged", {" Li\xE8ge ", "\xC3\x89toile", "\xEF\xBB\xBFx"}, " Li\xE8ge \r\n\xC3\x89toile\r\n\xEF\xBB\xBFx\r\n"},
+    {"bytes_unchanged",
+     {" Li\xE8ge ", "\xC3\x89toile", "\xEF\xBB\xBFx"},
+     " Li\xE8ge \r\n\xC3\x89toile\r\n\xEF\xBB\xBFx\r\n"},
     {"longest_name", {std::string(4095, 'n')}, std::string(4095, 'n') + "\r\n"},
 };
 
+// clang-format off: one case a line
 INSTANTIATE_TEST_SUITE_P(LeagueFile, WrittenForm, testing::ValuesIn(kWriteCases),
                          [](const testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 // ---- Loading -----------------------------------------------------------------
 
@@ -292,14 +306,20 @@ public:
         if (handle_ == INVALID_HANDLE_VALUE)
             throw std::runtime_error("cannot hold " + path);
     }
-    ~OtherHolder() { CloseHandle(handle_); }
+    ~OtherHolder()
+    {
+        CloseHandle(handle_);
+    }
 #else
     explicit OtherHolder(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC))
     {
         if (fd_ < 0 || ::flock(fd_, LOCK_EX | LOCK_NB) != 0)
             throw std::runtime_error("cannot lock " + path);
     }
-    ~OtherHolder() { ::close(fd_); }
+    ~OtherHolder()
+    {
+        ::close(fd_);
+    }
 #endif
     OtherHolder(const OtherHolder&) = delete;
     OtherHolder& operator=(const OtherHolder&) = delete;
@@ -370,8 +390,10 @@ const FailureCase kLoadFailures[] = {
 #endif
 };
 
+// clang-format off: one case a line
 INSTANTIATE_TEST_SUITE_P(LeagueFile, LoadFailure, testing::ValuesIn(kLoadFailures),
                          [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 // ---- Saving ------------------------------------------------------------------
 
@@ -472,8 +494,10 @@ const FailureCase kSaveFailures[] = {
     {"held_by_another_program", existingLeague, true},
 };
 
+// clang-format off: one case a line
 INSTANTIATE_TEST_SUITE_P(LeagueFile, SaveFailure, testing::ValuesIn(kSaveFailures),
                          [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 #ifdef _WIN32
 TEST(SaveLeague, ReadOnlyFileCannotBeCreated)

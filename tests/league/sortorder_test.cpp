@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sorted lists' order against the plain definition: a stable sort of the
 // names with compareNames, on the benchmarks' leagues and on leagues made to
 // hit each path of the key sort (long shared prefixes, keys that differ in
@@ -66,10 +67,12 @@ TEST_P(BenchmarkLeague, SortsAsTheComparisonDoes)
     expectOrderOfComparison(bench::clubNames(GetParam()));
 }
 
+// clang-format off: one case a line
 INSTANTIATE_TEST_SUITE_P(Sizes, BenchmarkLeague, testing::Values(1'000, 10'000, 100'000, 1'000'000),
                          [](const testing::TestParamInfo<std::size_t>& info) {
                              return std::to_string(info.param) + "_names";
                          });
+// clang-format on
 
 std::string randomBytes(std::mt19937& rng, std::size_t length)
 {
@@ -88,7 +91,10 @@ struct MadeLeague {
     Names (*make)();
 };
 
-void PrintTo(const MadeLeague& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MadeLeague& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 // Past the sizes that a plain sort handles alone, so the radix passes run.
 constexpr std::size_t kMany = 5'000;
@@ -128,8 +134,9 @@ const MadeLeague kMadeLeagues[] = {
      }},
     {"accented_twins_and_empty_names",
      [] {
-         const Names pieces = {"", "Etoile", "etoile", "\xC3\x89toile", "\xC3\xA9toile", "\xC9toile", "Eupen",
-                               "Stra\xC3\x9F" "e", "Strasse", "\xC3\x9E\xC3\xB3r", "\xD0\x94\xD0\xB8", "1. FC"};
+         const Names pieces =
+             {"",      "Etoile",        "etoile",  "\xC3\x89toile",     "\xC3\xA9toile",    "\xC9toile",
+              "Eupen", "Stra\xC3\237e", "Strasse", "\xC3\x9E\xC3\xB3r", "\xD0\x94\xD0\xB8", "1. FC"};
          std::mt19937 rng(10);
          Names names;
          for (std::size_t i = 0; i < kMany; ++i)
@@ -145,7 +152,9 @@ TEST_P(MadeLeagueOrder, SortsAsTheComparisonDoes)
     expectOrderOfComparison(GetParam().make());
 }
 
+// clang-format off: one case a line
 INSTANTIATE_TEST_SUITE_P(Leagues, MadeLeagueOrder, testing::ValuesIn(kMadeLeagues),
                          [](const testing::TestParamInfo<MadeLeague>& info) { return std::string(info.param.name); });
+// clang-format on
 
 }  // namespace

@@ -92,9 +92,8 @@ TEST(TeamListAdd, ManyAddsAndRemovesKeepEveryName)
             expected.erase(std::find(expected.begin(), expected.end(), gone));
         }
     }
-    std::sort(expected.begin(), expected.end(), [](const std::string& a, const std::string& b) {
-        return compareNames(a, b) < 0;
-    });
+    std::sort(expected.begin(), expected.end(),
+              [](const std::string& a, const std::string& b) { return compareNames(a, b) < 0; });
     EXPECT_EQ(namesOf(list), expected);
 }
 
@@ -281,12 +280,12 @@ const OrderCase kOrderCases[] = {
     {"case_is_ignored", {"anderlecht", "Club Brugge", "Zulte"}},
     {"utf8_accent_sorts_with_its_base_letter", {"Eendracht", "\xC3\x89toile", "Eupen"}},
     {"cp1252_accent_sorts_with_its_base_letter", {"Eendracht", "\xC9toile", "Eupen"}},
-    {"sharp_s_is_ss", {"Strasbourg", "Strasse", "Stra\xC3\x9F" "e", "Strata"}},
-    {"ae_ligature_is_two_letters", {"Adler", "\xC3\x86" "beltoft", "Aeon", "Afrika"}},
+    {"sharp_s_is_ss", {"Strasbourg", "Strasse", "Stra\xC3\237e", "Strata"}},
+    {"ae_ligature_is_two_letters", {"Adler", "\xC3\206beltoft", "Aeon", "Afrika"}},
     {"oe_ligature_is_two_letters", {"Odense", "\xC5\x92uvre", "Ofi"}},
     {"slashed_o_is_o", {"Odense", "\xC3\x98rsted", "Oslo"}},
-    {"cp1252_caron_letters", {"Sint-Truiden", "\x8Akoda", "Sporting", "Zaragoza", "\x9E" "ilina", "Zulte"}},
-    {"latin_extended_a", {"Lodz", "\xC5\x81\xC3\xB3" "d\xC5\xBA", "Lublin", "Sanok", "\xC5\x9Al\xC4\x99za"}},
+    {"cp1252_caron_letters", {"Sint-Truiden", "\x8Akoda", "Sporting", "Zaragoza", "\x9Eilina", "Zulte"}},
+    {"latin_extended_a", {"Lodz", "\xC5\x81\xC3\263d\xC5\xBA", "Lublin", "Sanok", "\xC5\x9Al\xC4\x99za"}},
     {"twins_in_both_encodings_stand_together_in_byte_order",
      {"Etoile", "etoile", "\xC3\x89toile", "\xC3\xA9toile", "\xC9toile", "Eupen"}},
     {"case_ties_in_byte_order", {"ABC", "Abc", "abc"}},
@@ -296,18 +295,21 @@ const OrderCase kOrderCases[] = {
      {"Koninklijke Sporting A", "koninklijke sporting b", "Koninklijke Sporting C"}},
     {"accent_after_the_first_eight_letters", {"Sporting Lokeren", "Sporting L\xC3\xB6keren", "Sporting Lommel"}},
     {"accent_tie_after_the_first_chunks",
-     {"Royal Sporting Clement", "Royal Sporting Cl\xC3\xA9ment", "Royal Sporting Cl\xE9ment", "Royal Sporting Clemont"}},
+     {"Royal Sporting Clement", "Royal Sporting Cl\xC3\xA9ment", "Royal Sporting Cl\xE9ment",
+      "Royal Sporting Clemont"}},
     {"difference_after_many_chunks",
      {std::string(70, 'K') + "a", std::string(70, 'k') + "a", std::string(70, 'k') + "B", std::string(70, 'k') + "c"}},
     {"blanks_and_digits_before_letters", {" Lierse", "1. FC", "Aalst"}},
     {"cyrillic_ignores_case_after_latin",
-     {"Zenit", "\xD0\x94\xD0\xB8\xD0\xBD\xD0\xB0\xD0\xBC\xD0\xBE", "\xD1\x81\xD0\xBF\xD0\xB0\xD1\x80\xD1\x82\xD0\xB0\xD0\xBA",
-      "\xD0\xA6\xD0\xA1\xD0\x9A\xD0\x90"}},
-    {"thorn_after_z", {"Zulte", "\xC3\x9E\xC3\xB3r", "\xC3\xBE" "orn"}},
+     {"Zenit", "\xD0\x94\xD0\xB8\xD0\xBD\xD0\xB0\xD0\xBC\xD0\xBE",
+      "\xD1\x81\xD0\xBF\xD0\xB0\xD1\x80\xD1\x82\xD0\xB0\xD0\xBA", "\xD0\xA6\xD0\xA1\xD0\x9A\xD0\x90"}},
+    {"thorn_after_z", {"Zulte", "\xC3\x9E\xC3\xB3r", "\xC3\xBEorn"}},
 };
 
+// clang-format off: one case a line
 INSTANTIATE_TEST_SUITE_P(Collation, SortedOrder, testing::ValuesIn(kOrderCases),
                          [](const testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 // Every name of the table many times over, shuffled: enough rows for the
 // key sort's radix passes, which small lists never reach.
@@ -329,8 +331,8 @@ TEST(Collation, TableInBulkSortsAsTheComparisonDoes)
 TEST(Collation, TwinsInBothEncodingsFoldAlike)
 {
     EXPECT_EQ(league::detail::compareFolded("\xC3\x89toile Carouge", "\xC9toile Carouge"), 0);
-    EXPECT_EQ(league::detail::compareFolded("\xC5\xA0" "ibenik", "\x8A" "ibenik"), 0);
-    EXPECT_EQ(league::detail::compareFolded("Stra\xC3\x9F" "e", "STRASSE"), 0);
+    EXPECT_EQ(league::detail::compareFolded("\xC5\xA0ibenik", "\x8Aibenik"), 0);
+    EXPECT_EQ(league::detail::compareFolded("Stra\xC3\237e", "STRASSE"), 0);
     EXPECT_NE(compareNames("\xC3\x89toile", "\xC9toile"), 0);
 }
 
@@ -339,7 +341,7 @@ TEST(Collation, NameThatIsNotWholeUtf8IsReadAsCp1252)
     // "Liège" in UTF-8 followed by a stray cp1252 byte: the whole name is
     // cp1252 then, so its first accent reads as two characters "Ã¨".
     const std::string mixed = "Li\xC3\xA8ge \xE9";
-    EXPECT_LT(compareNames(mixed, "Lib"), 0);  // "LiÃ¨ge é", Ã folded to a
+    EXPECT_LT(compareNames(mixed, "Lib"), 0);           // "LiÃ¨ge é", Ã folded to a
     EXPECT_GT(compareNames("Li\xC3\xA8ge", "Lib"), 0);  // valid UTF-8: "liège"
 }
 
@@ -348,9 +350,21 @@ TEST(Collation, NameThatIsNotWholeUtf8IsReadAsCp1252)
 std::vector<std::string> randomNames(std::size_t count, unsigned seed)
 {
     static const char* const kPieces[] = {
-        "a", "A", "b", "e", "E", "z", " ", "1", "-", "\xC3\xA9", "\xC3\x89", "\xE9", "\xC9", "\xC3\x9F", "ss",
-        "\xC3\x86", "ae", "\xC5\x92", "oe", "\xC3\xB8", "\x8A", "\xC5\xA0", "\xD0\x96", "\xD0\xB6", "\xFF",
-        "\xE2\x82\xAC", "\x80", "Sporting ", "sporting ",
+        "a",         "A",
+        "b",         "e",
+        "E",         "z",
+        " ",         "1",
+        "-",         "\xC3\xA9",
+        "\xC3\x89",  "\xE9",
+        "\xC9",      "\xC3\x9F",
+        "ss",        "\xC3\x86",
+        "ae",        "\xC5\x92",
+        "oe",        "\xC3\xB8",
+        "\x8A",      "\xC5\xA0",
+        "\xD0\x96",  "\xD0\xB6",
+        "\xFF",      "\xE2\x82\xAC",
+        "\x80",      "Sporting ",
+        "sporting ",
     };
     std::mt19937 rng(seed);
     std::vector<std::string> names;

@@ -229,11 +229,12 @@ private slots:
         QTest::addColumn<QString>("firstRow");  // as shown in AvailableList
         QTest::newRow("zero bytes") << QByteArray() << "0" << QString();
         QTest::newRow("only NULs") << QByteArray(1000, '\0') << "0" << QString();
-        QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBF" "Aalst\r\n") << "1"
+        QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\277Aalst\r\n") << "1"
                                          << QChar(0xFEFF) + QStringLiteral("Aalst");
         QTest::newRow("Windows-1252") << QByteArray("Li\xE8ge\r\n") << "1" << QString::fromUtf8("Li\xC3\xA8ge");
         QTest::newRow("invalid UTF-8") << QByteArray("\xC3\x28\r\n") << "1" << QString::fromUtf8("\xC3\x83(");
-        QTest::newRow("CR only") << QByteArray("b\ra\r") << "2" << "a";
+        QTest::newRow("CR only") << QByteArray("b\ra\r") << "2"
+                                 << "a";
         QTest::newRow("a million empty lines") << QByteArray(2000000, '\r').replace("\r\r", "\r\n") << "1000000"
                                                << "";
     }
@@ -303,7 +304,9 @@ private slots:
             QCOMPARE(text(*main, "SeAantal"), QString::number(selected.count()));
             QVERIFY2(namesOf(available) == namesOf(selected),
                      qPrintable(QStringLiteral("load %1: %2 available, %3 selected")
-                                    .arg(i).arg(available.count()).arg(selected.count())));
+                                    .arg(i)
+                                    .arg(available.count())
+                                    .arg(selected.count())));
             changed += namesOf(available) != before;
         }
         writer.stop();
@@ -336,10 +339,14 @@ private slots:
     {
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("error");  // %1 is the file name
-        QTest::newRow("missing folder") << "no such folder/league.lea" << "Cannot create file %1";
-        QTest::newRow("target is a folder") << "folder.lea" << "Cannot create file %1";
-        QTest::newRow("held by another process") << "held.lea" << "Cannot create file %1";
-        QTest::newRow("disk full part way") << "full.lea" << "Stream write error";
+        QTest::newRow("missing folder") << "no such folder/league.lea"
+                                        << "Cannot create file %1";
+        QTest::newRow("target is a folder") << "folder.lea"
+                                            << "Cannot create file %1";
+        QTest::newRow("held by another process") << "held.lea"
+                                                 << "Cannot create file %1";
+        QTest::newRow("disk full part way") << "full.lea"
+                                            << "Stream write error";
     }
     void editorSaveFailureShowsTheErrorAndLosesNothing()
     {
@@ -417,12 +424,12 @@ private slots:
         QTest::newRow("missing") << 0 << QByteArray() << true << "Memo1";
         QTest::newRow("a folder") << 1 << QByteArray() << true << "Memo1";
         QTest::newRow("empty") << 2 << QByteArray() << false << "";
-        QTest::newRow("NUL in the middle") << 2 << QByteArray("Help\r\nfirst\0after\r\n", 20) << false
-                                           << "Help\nfirst";
+        QTest::newRow("NUL in the middle") << 2 << QByteArray("Help\r\nfirst\0after\r\n", 20) << false << "Help\nfirst";
         QTest::newRow("NUL first") << 2 << QByteArray("\0Help\r\n", 7) << false << "";
         QTest::newRow("binary") << 2 << binary + QByteArray(1, '\0') + binary << false
                                 << toolkit::decodeText(binaryShown.toStdString());
-        QTest::newRow("over the size limit") << 2 << QByteArray(int(league::kHelpTextLimit) + 1, 'h') << true << "Memo1";
+        QTest::newRow("over the size limit")
+            << 2 << QByteArray(int(league::kHelpTextLimit) + 1, 'h') << true << "Memo1";
     }
     void helpTextOfAHostileReadme()
     {
@@ -513,11 +520,15 @@ private slots:
     {
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QString>("error");  // %1 is the file name
-        QTest::newRow("missing") << "gone.lea" << "Cannot open file %1.";
-        QTest::newRow("a folder") << "folder.lea" << "Cannot open file %1.";
-        QTest::newRow("line of 4096 bytes") << "long.lea" << "Line 2 of %1 is longer than 4095 bytes.";
+        QTest::newRow("missing") << "gone.lea"
+                                 << "Cannot open file %1.";
+        QTest::newRow("a folder") << "folder.lea"
+                                  << "Cannot open file %1.";
+        QTest::newRow("line of 4096 bytes") << "long.lea"
+                                            << "Line 2 of %1 is longer than 4095 bytes.";
         QTest::newRow("2 GB of sparse zeros")
-            << "huge.lea" << "League file %1 is larger than 256 MiB, the largest league this program loads.";
+            << "huge.lea"
+            << "League file %1 is larger than 256 MiB, the largest league this program loads.";
     }
     void mainStartUpWithAChosenFileThatFailsReachesTheUnhandledBox()
     {

@@ -139,19 +139,36 @@ std::string repeat(const std::string& s, std::size_t times)
 const ReadableCase kReadable[] = {
     {"zero_bytes", [] { return ""s; }, [] { return Names{}; }},
     {"only_nuls", [] { return std::string(4096, '\0'); }, [] { return Names{}; }},
-    {"nul_in_the_middle", [] { return "Aalst\r\nBrug\0ge\r\nGenk\r\n"s; }, [] { return Names{"Aalst", "Brug"}; }},
-    {"byte_order_mark", [] { return "\xEF\xBB\xBF" "Aalst\r\nBrugge\r\n"s; },
-     [] { return Names{"\xEF\xBB\xBF" "Aalst", "Brugge"}; }},
-    {"cr_only_line_ends", [] { return "Aalst\rBrugge\rGenk\r"s; }, [] { return Names{"Aalst", "Brugge", "Genk"}; }},
-    {"mixed_line_ends", [] { return "a\r\nb\nc\rd\n\re\r\r\nf"s; }, [] { return Names{"a", "b", "c", "d", "", "e", "", "f"}; }},
+    {"nul_in_the_middle", [] { return "Aalst\r\nBrug\0ge\r\nGenk\r\n"s; },
+     [] {
+         return Names{"Aalst", "Brug"};
+     }},
+    {"byte_order_mark", [] { return "\xEF\xBB\277Aalst\r\nBrugge\r\n"s; },
+     [] {
+         return Names{"\xEF\xBB\277Aalst", "Brugge"};
+     }},
+    {"cr_only_line_ends", [] { return "Aalst\rBrugge\rGenk\r"s; },
+     [] {
+         return Names{"Aalst", "Brugge", "Genk"};
+     }},
+    {"mixed_line_ends", [] { return "a\r\nb\nc\rd\n\re\r\r\nf"s; },
+     [] { return Names{"a", "b", "c", "d", "", "e", "", "f"}; }},
     {"line_of_4095_bytes", [] { return std::string(4095, 'x') + "\r\nnext\r\n"; },
-     [] { return Names{std::string(4095, 'x'), "next"}; }},
+     [] {
+         return Names{std::string(4095, 'x'), "next"};
+     }},
     {"line_of_4095_bytes_without_break", [] { return "first\r\n" + std::string(4095, 'x'); },
-     [] { return Names{"first", std::string(4095, 'x')}; }},
+     [] {
+         return Names{"first", std::string(4095, 'x')};
+     }},
     {"invalid_utf8", [] { return "\xC3\x28\r\n\xF0\x28\x8C\x28\r\n\xFF\xFE\xFD\r\n\xED\xA0\x80\r\n\xC0\xAF\r\n"s; },
-     [] { return Names{"\xC3\x28", "\xF0\x28\x8C\x28", "\xFF\xFE\xFD", "\xED\xA0\x80", "\xC0\xAF"}; }},
+     [] {
+         return Names{"\xC3\x28", "\xF0\x28\x8C\x28", "\xFF\xFE\xFD", "\xED\xA0\x80", "\xC0\xAF"};
+     }},
     {"windows_1252", [] { return "Li\xE8ge\r\nCercle Br\xFCgge\r\n\x80uro\x85\r\n\xC9toile\r\n"s; },
-     [] { return Names{"Li\xE8ge", "Cercle Br\xFCgge", "\x80uro\x85", "\xC9toile"}; }},
+     [] {
+         return Names{"Li\xE8ge", "Cercle Br\xFCgge", "\x80uro\x85", "\xC9toile"};
+     }},
     {"every_byte_but_breaks_and_nul",
      [] {
          std::string s;
@@ -171,8 +188,10 @@ const ReadableCase kReadable[] = {
     {"a_million_lone_lfs", [] { return repeat("\n", 1000000); }, [] { return Names(1000000); }},
 };
 
+// clang-format off: one case a line
 INSTANTIATE_TEST_SUITE_P(Reliability, HostileFileLoads, testing::ValuesIn(kReadable),
                          [](const testing::TestParamInfo<ReadableCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 // ---- Files that are refused ------------------------------------------------
 
@@ -232,8 +251,10 @@ const RefusedCase kRefused[] = {
      [](const std::string& path) { return "Line 2 of " + path + " is longer than 4095 bytes"; }},
 };
 
+// clang-format off: one case a line
 INSTANTIATE_TEST_SUITE_P(Reliability, HostileFileIsRefused, testing::ValuesIn(kRefused),
                          [](const testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 // ---- Files that another process makes hostile -------------------------------
 
@@ -339,7 +360,8 @@ TEST_P(FileChangingWhileRead, LoadGivesTheOldOrTheNewNamesNeverAMix)
             const int fd = ::open(path.c_str(), O_WRONLY);
             if (fd < 0 || ::flock(fd, LOCK_EX) != 0)
                 ::_exit(3);
-            if (::ftruncate(fd, 0) != 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+            if (::ftruncate(fd, 0) != 0 ||
+                ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
                 ::_exit(4);
             ::close(fd);
         }
@@ -373,9 +395,11 @@ TEST_P(FileChangingWhileRead, LoadGivesTheOldOrTheNewNamesNeverAMix)
     EXPECT_GT(sawOld + sawNew, 0);
 }
 
+// clang-format off: one case a line
 INSTANTIATE_TEST_SUITE_P(Reliability, FileChangingWhileRead,
                          testing::Values(Rewrite::SavedByThisProgram, Rewrite::InPlaceUnderALock),
                          [](const testing::TestParamInfo<Rewrite>& info) { return rewriteName(info.param); });
+// clang-format on
 
 // A writer that neither locks nor replaces can hand any reader a torn file;
 // the load must still end normally with names of the right shape.
@@ -419,11 +443,11 @@ TEST(HostileFileByOthers, FileRewrittenInPlaceWithoutALockNeverCrashesTheLoad)
 // keeps only its text, never the file's padding.
 struct LimitCase {
     const char* name;
-    std::function<std::string(const TempDir&)> setUp;  // returns the name to load
+    std::function<std::string(const TempDir&)> setUp;      // returns the name to load
     std::function<std::string(const std::string&)> error;  // empty: loads
-    std::size_t names;       // when it loads
-    long peakMiB;            // bound on the child's peak memory during the load
-    long keptMiB;            // bound on what the loaded list keeps resident
+    std::size_t names;                                     // when it loads
+    long peakMiB;                                          // bound on the child's peak memory during the load
+    long keptMiB;                                          // bound on what the loaded list keeps resident
 };
 
 void PrintTo(const LimitCase& c, std::ostream* os)
@@ -474,9 +498,10 @@ const LimitCase kLimits[] = {
          return path;
      },
      tooLarge, 0, 256 + 96, 0},
-    {"two_names_a_nul_and_2_gb_of_sparse_zeros", [](const TempDir& d) { return sparse(d, "Aalst\r\nGenk\r\n\0"s, 2048 * kMiB); },
-     tooLarge, 0, 32, 0},
-    {"one_byte_over_256_mib", [](const TempDir& d) { return sparse(d, "Aalst\r\n", 256 * kMiB + 1); }, tooLarge, 0, 32, 0},
+    {"two_names_a_nul_and_2_gb_of_sparse_zeros",
+     [](const TempDir& d) { return sparse(d, "Aalst\r\nGenk\r\n\0"s, 2048 * kMiB); }, tooLarge, 0, 32, 0},
+    {"one_byte_over_256_mib", [](const TempDir& d) { return sparse(d, "Aalst\r\n", 256 * kMiB + 1); }, tooLarge, 0, 32,
+     0},
     {"exactly_256_mib_text_ending_at_byte_12",
      [](const TempDir& d) { return sparse(d, "Aalst\r\nGenk\r\n", 256 * kMiB); }, loads, 2, 256 + 96, 8},
     {"200_mb_text_ending_at_byte_20",
@@ -484,8 +509,8 @@ const LimitCase kLimits[] = {
      200 + 96, 8},
     {"one_name_over_64_mi_names", [](const TempDir& d) { return lineFeeds(d, 64 * kMiB + 1); }, tooManyNames, 0,
      64 + 96, 0},
-    {"exactly_64_mi_names", [](const TempDir& d) { return lineFeeds(d, 64 * kMiB); }, loads, 64 * kMiB,
-     64 + 1024 + 96, 64 + 1024 + 16},
+    {"exactly_64_mi_names", [](const TempDir& d) { return lineFeeds(d, 64 * kMiB); }, loads, 64 * kMiB, 64 + 1024 + 96,
+     64 + 1024 + 16},
 };
 
 class HostileFileSizeLimit : public testing::TestWithParam<LimitCase> {};
@@ -531,8 +556,10 @@ TEST_P(HostileFileSizeLimit, RefusedBeforeAllocatingOrLoadedKeepingOnlyTheText)
     std::printf("[ info ] %s: peak %ld MiB, kept %ld MiB\n", c.name, peak, kept);
 }
 
+// clang-format off: one case a line
 INSTANTIATE_TEST_SUITE_P(Reliability, HostileFileSizeLimit, testing::ValuesIn(kLimits),
                          [](const testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(HostileFileSize, FileOf200MegabytesLoadsWhole)
 {

@@ -156,8 +156,10 @@ const SaveCase kSaveFailures[] = {
      streamWriteError},
 };
 
+// clang-format off: one case a line
 INSTANTIATE_TEST_SUITE_P(Reliability, SaveFails, testing::ValuesIn(kSaveFailures),
                          [](const testing::TestParamInfo<SaveCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 // ---- Saves that keep who may use the league ---------------------------------
 //
@@ -229,20 +231,30 @@ std::string id(unsigned n)
 const KeepCase kKeeps[] = {
     {"another_users_file_keeps_owner_and_group",
      [](const sandbox::TmpfsFolder& t) { return leagueOf(t, sandbox::alice(), sandbox::clubGroup(), 0660, 0770); },
-     sandbox::bob, false, {{sandbox::alice, true}, {sandbox::carol, true}}},
+     sandbox::bob,
+     false,
+     {{sandbox::alice, true}, {sandbox::carol, true}}},
     {"own_file_of_a_shared_group_keeps_the_group",
      [](const sandbox::TmpfsFolder& t) { return leagueOf(t, sandbox::alice(), sandbox::clubGroup(), 0640); },
-     sandbox::alice, true, {{sandbox::bob, true}}},
+     sandbox::alice,
+     true,
+     {{sandbox::bob, true}}},
     {"root_saving_keeps_owner_and_group",
      [](const sandbox::TmpfsFolder& t) { return leagueOf(t, sandbox::alice(), sandbox::clubGroup(), 0640); },
-     [] { return sandbox::Account{0, 0, {}}; }, true, {{sandbox::alice, true}, {sandbox::bob, true}}},
+     [] {
+         return sandbox::Account{0, 0, {}};
+     },
+     true,
+     {{sandbox::alice, true}, {sandbox::bob, true}}},
     {"acl_with_a_mask_wider_than_the_group",
      [](const sandbox::TmpfsFolder& t) {
          const std::string path = leagueOf(t, sandbox::alice(), sandbox::clubGroup(), 0600);
          setAcl(path, "u::rw-,u:" + id(sandbox::bob().uid) + ":rw-,g::---,m::rw-,o::---");
          return path;
      },
-     sandbox::alice, true, {{sandbox::bob, true}, {sandbox::carol, false}}},
+     sandbox::alice,
+     true,
+     {{sandbox::bob, true}, {sandbox::carol, false}}},
     {"user_attribute",
      [](const sandbox::TmpfsFolder& t) {
          const std::string path = leagueOf(t, sandbox::alice(), sandbox::alice().gid, 0644);
@@ -250,7 +262,9 @@ const KeepCase kKeeps[] = {
              throw std::runtime_error(std::string("cannot set a user attribute: ") + std::strerror(errno));
          return path;
      },
-     sandbox::alice, true, {}},
+     sandbox::alice,
+     true,
+     {}},
     {"hard_link",
      [](const sandbox::TmpfsFolder& t) {
          const std::string path = leagueOf(t, sandbox::alice(), sandbox::alice().gid, 0644);
@@ -258,13 +272,19 @@ const KeepCase kKeeps[] = {
              throw std::runtime_error("cannot link");
          return path;
      },
-     sandbox::alice, false, {}},
+     sandbox::alice,
+     false,
+     {}},
     {"writable_file_in_a_read_only_folder",
      [](const sandbox::TmpfsFolder& t) { return leagueOf(t, sandbox::alice(), sandbox::alice().gid, 0644, 0555); },
-     sandbox::alice, false, {}},
+     sandbox::alice,
+     false,
+     {}},
     {"set_group_id_bit",
      [](const sandbox::TmpfsFolder& t) { return leagueOf(t, sandbox::alice(), sandbox::clubGroup(), 02640); },
-     sandbox::alice, true, {{sandbox::bob, true}}},
+     sandbox::alice,
+     true,
+     {{sandbox::bob, true}}},
 };
 
 class SaveKeeps : public testing::TestWithParam<KeepCase> {};
@@ -305,8 +325,10 @@ TEST_P(SaveKeeps, OwnerGroupModeAclAttributesAndLinks)
     }
 }
 
+// clang-format off: one case a line
 INSTANTIATE_TEST_SUITE_P(Reliability, SaveKeeps, testing::ValuesIn(kKeeps),
                          [](const testing::TestParamInfo<KeepCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 // A save in place on a full disk fails before it touches the old file.
 TEST(SaveOnAFullDisk, InPlaceSaveFailsAndTheOldFileStaysByteForByte)

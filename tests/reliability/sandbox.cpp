@@ -15,10 +15,10 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
-#include <sys/acl.h>
-#include <sys/mount.h>
 #include <signal.h>
+#include <sys/acl.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -94,8 +94,8 @@ std::string describe(const Snapshot& s)
 {
     std::ostringstream out;
     for (const auto& [name, e] : s)
-        out << name << (e.folder ? "/" : "") << " mode " << std::oct << e.mode << std::dec << ", "
-            << e.bytes.size() << " bytes\n";
+        out << name << (e.folder ? "/" : "") << " mode " << std::oct << e.mode << std::dec << ", " << e.bytes.size()
+            << " bytes\n";
     return out.str();
 }
 
@@ -157,8 +157,7 @@ Account carol()
 std::string inChildAs(const Account& who, const std::function<std::string()>& body)
 {
     return inChild([&] {
-        if (::setgroups(who.groups.size(), who.groups.data()) != 0 || ::setgid(who.gid) != 0 ||
-            ::setuid(who.uid) != 0)
+        if (::setgroups(who.groups.size(), who.groups.data()) != 0 || ::setgid(who.gid) != 0 || ::setuid(who.uid) != 0)
             ::_exit(121);
         return body();
     });
@@ -169,12 +168,12 @@ namespace {
 bool mayOpen(const Account& who, const std::string& path, int flags)
 {
     return inChildAs(who, [&] {
-        const int fd = ::open(path.c_str(), flags | O_NONBLOCK);
-        if (fd < 0)
-            return std::string("no");
-        ::close(fd);
-        return std::string("yes");
-    }) == "yes";
+               const int fd = ::open(path.c_str(), flags | O_NONBLOCK);
+               if (fd < 0)
+                   return std::string("no");
+               ::close(fd);
+               return std::string("yes");
+           }) == "yes";
 }
 
 }  // namespace
@@ -203,8 +202,8 @@ TmpfsFolder::~TmpfsFolder()
     if (mounted_) {
         // Open every folder again so nothing keeps the mount busy, then go.
         std::error_code ignored;
-        for (auto it = fs::recursive_directory_iterator(dir_.path(), ignored);
-             it != fs::recursive_directory_iterator(); it.increment(ignored)) {
+        for (auto it = fs::recursive_directory_iterator(dir_.path(), ignored); it != fs::recursive_directory_iterator();
+             it.increment(ignored)) {
             if (it->is_directory(ignored))
                 ::chmod(it->path().c_str(), 0755);
         }

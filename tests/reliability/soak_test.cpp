@@ -102,7 +102,7 @@ private slots:
         const auto press = [](const QObject& form, const char* name) { child<QAbstractButton>(form, name)->click(); };
 
         Dice dice;
-        Names typed;           // what the editor's list must hold
+        Names typed;  // what the editor's list must hold
         std::vector<int> savedFiles;
         std::size_t loads = 0, saves = 0, reopenings = 0, draws = 0, adds = 0;
         long baselineKiB = 0;
@@ -206,8 +206,8 @@ private slots:
                         continue;
                     }
                     // Every team drawn once at most: take it out of the pool.
-                    QVERIFY2(pool.removeOne(shown), qPrintable(QStringLiteral("round %1 player %2: %3")
-                                                                    .arg(round).arg(k).arg(shown)));
+                    QVERIFY2(pool.removeOne(shown),
+                             qPrintable(QStringLiteral("round %1 player %2: %3").arg(round).arg(k).arg(shown)));
                 }
             }
 

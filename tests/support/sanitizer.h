@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whether this build runs under AddressSanitizer, which reserves terabytes of
 // address space and is slow: a test that lowers limits or counts rounds asks.
 #pragma once

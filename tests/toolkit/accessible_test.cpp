@@ -8,10 +8,10 @@
 #include <QAccessible>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QLineEdit>
 #include <QTimer>
 #include <QWidget>
 #include <QtTest>

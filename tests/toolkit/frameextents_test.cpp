@@ -33,7 +33,10 @@ xcb_atom_t intern(xcb_connection_t* c, const char* name)
     return a;
 }
 
-void roundTrip(xcb_connection_t* c) { std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)); }
+void roundTrip(xcb_connection_t* c)
+{
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}
 
 // A connection of its own, watching the root window as a window manager does.
 class Watcher {
@@ -193,7 +196,6 @@ private slots:
         QVERIFY(watcher.requests().empty());
         QCOMPARE(window.frameGeometry(), window.geometry());
     }
-
 };
 
 int main(int argc, char* argv[])

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list box works out rows from positions; a stock QListView set up as
 // the list box used to be lays them out row by row. Both are worked with the
 // same keys, clicks and scrolling, and must end in the same state.
@@ -76,9 +77,9 @@ void work(QListView& view, const QString& script)
     for (const QString& step : script.split(QStringLiteral("; "), Qt::SkipEmptyParts)) {
         const QStringList words = step.split(QLatin1Char(' '));
         if (words.contains(QLatin1String("click"))) {
-            const Qt::KeyboardModifiers held = words.first() == QLatin1String("Shift") ? Qt::ShiftModifier
+            const Qt::KeyboardModifiers held = words.first() == QLatin1String("Shift")  ? Qt::ShiftModifier
                                                : words.first() == QLatin1String("Ctrl") ? Qt::ControlModifier
-                                                                                         : Qt::NoModifier;
+                                                                                        : Qt::NoModifier;
             QTest::mouseClick(view.viewport(), Qt::LeftButton, held, QPoint(20, words.last().toInt()));
         } else if (words.first() == QLatin1String("scroll")) {
             view.verticalScrollBar()->setValue(words.last().toInt());

@@ -11,18 +11,18 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QHeaderView>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QScreen>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeView>
-#include <QScopeGuard>
 #include <QtTest>
 
 #include <algorithm>
@@ -197,11 +197,16 @@ private slots:
     {
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("letter gets a stop") << "Cannot open file x.lea" << "Cannot open file x.lea.";
-        QTest::newRow("stop stays single") << "Stream write error." << "Stream write error.";
-        QTest::newRow("bracket sorts before the stop") << "failed (3)" << "failed (3)";
-        QTest::newRow("question mark sorts after") << "why?" << "why?.";
-        QTest::newRow("empty stays empty") << "" << "";
+        QTest::newRow("letter gets a stop") << "Cannot open file x.lea"
+                                            << "Cannot open file x.lea.";
+        QTest::newRow("stop stays single") << "Stream write error."
+                                           << "Stream write error.";
+        QTest::newRow("bracket sorts before the stop") << "failed (3)"
+                                                       << "failed (3)";
+        QTest::newRow("question mark sorts after") << "why?"
+                                                   << "why?.";
+        QTest::newRow("empty stays empty") << ""
+                                           << "";
     }
     void fullStopRule()
     {
@@ -247,7 +252,7 @@ private slots:
         QTest::newRow("utf-8") << QByteArray("Standard Li\xc3\xa8ge") << QString::fromUtf8("Standard Liège");
         QTest::newRow("windows-1252") << QByteArray("Standard Li\xe8ge") << QString::fromUtf8("Standard Liège");
         QTest::newRow("1252 high range") << QByteArray("\x80 \x8a\x9e") << QString::fromUtf8("€ Šž");
-        QTest::newRow("bom kept") << QByteArray("\xef\xbb\xbf" "Genk") << (QString(QChar(0xFEFF)) + "Genk");
+        QTest::newRow("bom kept") << QByteArray("\xef\xbb\xbfGenk") << (QString(QChar(0xFEFF)) + "Genk");
         QTest::newRow("markup is text") << QByteArray("<b>Club</b>") << QString("<b>Club</b>");
         // Where UTF-8 decoders differ, the names are shown as they sort.
         QTest::newRow("noncharacter is utf-8") << QByteArray("Genk\xef\xbf\xbf") << (QString("Genk") + QChar(0xFFFF));
@@ -342,18 +347,20 @@ private slots:
             // Each column as wide as what it shows ("empty document", the date),
             // and all of them inside the view.
             for (int column = 1; column < header->count(); ++column)
-                QTRY_VERIFY2(static_cast<const QAbstractItemView*>(view)->sizeHintForColumn(column) <= header->sectionSize(column),
-                             qPrintable(QString("column %1 is %2 wide, shows %3")
-                                            .arg(column)
-                                            .arg(header->sectionSize(column))
-                                            .arg(static_cast<const QAbstractItemView*>(view)->sizeHintForColumn(column))));
+                QTRY_VERIFY2(static_cast<const QAbstractItemView*>(view)->sizeHintForColumn(column) <=
+                                 header->sectionSize(column),
+                             qPrintable(
+                                 QString("column %1 is %2 wide, shows %3")
+                                     .arg(column)
+                                     .arg(header->sectionSize(column))
+                                     .arg(static_cast<const QAbstractItemView*>(view)->sizeHintForColumn(column))));
             for (int column = 0; column < header->count(); ++column)
-                QTRY_VERIFY2(header->sectionViewportPosition(column) + header->sectionSize(column)
-                             <= view->viewport()->width(),
-                         qPrintable(QString("column %1 ends at %2 of %3")
-                                        .arg(header->model()->headerData(column, Qt::Horizontal).toString())
-                                        .arg(header->sectionViewportPosition(column) + header->sectionSize(column))
-                                        .arg(view->viewport()->width())));
+                QTRY_VERIFY2(header->sectionViewportPosition(column) + header->sectionSize(column) <=
+                                 view->viewport()->width(),
+                             qPrintable(QString("column %1 ends at %2 of %3")
+                                            .arg(header->model()->headerData(column, Qt::Horizontal).toString())
+                                            .arg(header->sectionViewportPosition(column) + header->sectionSize(column))
+                                            .arg(view->viewport()->width())));
             checked = true;
         });
         QVERIFY(!asker.askFile(request).has_value());
