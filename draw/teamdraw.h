@@ -38,10 +38,11 @@ struct DrawResult {
 // The per-player routines by the names the program has always given them,
 // player 1 first. One step does the work of each: player k draws a position
 // no earlier player of the same draw holds.
-// clang-format off: four routines a row
+// clang-format off
 inline constexpr std::array<std::string_view, kMaxPlayers> kPlayerRoutines = {
-    "eenspeler",     "spelertwee",     "spelerdrie",     "spelervier",    "spelervijf", "spelerzes",
-    "spelerzeven",   "speleracht",     "spelernegen",    "spelertien",    "spelerelf",  "spelertwaalf",
+    "eenspeler",     "spelertwee",     "spelerdrie",     "spelervier",
+    "spelervijf",    "spelerzes",      "spelerzeven",    "speleracht",
+    "spelernegen",   "spelertien",     "spelerelf",      "spelertwaalf",
     "spelerdertien", "spelerveertien", "spelervijftien", "spelerzestien",
 };
 // clang-format on

@@ -1,6 +1,7 @@
 #include "forms/change.h"
 
 #include "forms/branding.h"
+#include "league/collation.h"
 #include "league/leaguefile.h"
 #include "toolkit/accessible.h"
 #include "toolkit/filedrop.h"
@@ -195,7 +196,7 @@ void Tchangeform::AddClick()
 bool Tchangeform::holdsWindowsNames() const
 {
     for (std::size_t row = 0; row < teams_.count(); ++row)
-        if (!toolkit::isUtf8(teams_.get(row)))
+        if (!league::isValidUtf8(teams_.get(row)))
             return true;
     return false;
 }

@@ -9,29 +9,31 @@ namespace {
 // Base letters of U+00C0..U+017F, two bytes per code point (a blank pads a
 // single letter). "--" marks a character that is no accented Latin letter
 // (×, ÷, þ, ĸ, ŋ and the capitals Þ, Ŋ): it keeps its own place, after z.
-// clang-format off: one row per 16 code points
-constexpr char kLatinFold[] = "a a a a a a aec e e e e i i i i "   // U+00C0 ÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏ
-                              "d n o o o o o --o u u u u y --ss"   // U+00D0 ÐÑÒÓÔÕÖ×ØÙÚÛÜÝÞß
-                              "a a a a a a aec e e e e i i i i "   // U+00E0 àáâãäåæçèéêëìíîï
-                              "d n o o o o o --o u u u u y --y "   // U+00F0 ðñòóôõö÷øùúûüýþÿ
-                              "a a a a a a c c c c c c c c d d "   // U+0100 ĀāĂăĄąĆćĈĉĊċČčĎď
-                              "d d e e e e e e e e e e g g g g "   // U+0110 ĐđĒēĔĕĖėĘęĚěĜĝĞğ
-                              "g g g g h h h h i i i i i i i i "   // U+0120 ĠġĢģĤĥĦħĨĩĪīĬĭĮį
-                              "i i ijijj j k k --l l l l l l l "   // U+0130 İıĲĳĴĵĶķĸĹĺĻļĽľĿ
-                              "l l l n n n n n n n ----o o o o "   // U+0140 ŀŁłŃńŅņŇňŉŊŋŌōŎŏ
-                              "o o oeoer r r r r r s s s s s s "   // U+0150 ŐőŒœŔŕŖŗŘřŚśŜŝŞş
-                              "s s t t t t t t u u u u u u u u "   // U+0160 ŠšŢţŤťŦŧŨũŪūŬŭŮů
-                              "u u u u w w y y y z z z z z z s ";  // U+0170 ŰűŲųŴŵŶŷŸŹźŻżŽžſ
+// clang-format off
+constexpr char kLatinFold[] =
+    "a a a a a a aec e e e e i i i i "  // U+00C0 ÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏ
+    "d n o o o o o --o u u u u y --ss"  // U+00D0 ÐÑÒÓÔÕÖ×ØÙÚÛÜÝÞß
+    "a a a a a a aec e e e e i i i i "  // U+00E0 àáâãäåæçèéêëìíîï
+    "d n o o o o o --o u u u u y --y "  // U+00F0 ðñòóôõö÷øùúûüýþÿ
+    "a a a a a a c c c c c c c c d d "  // U+0100 ĀāĂăĄąĆćĈĉĊċČčĎď
+    "d d e e e e e e e e e e g g g g "  // U+0110 ĐđĒēĔĕĖėĘęĚěĜĝĞğ
+    "g g g g h h h h i i i i i i i i "  // U+0120 ĠġĢģĤĥĦħĨĩĪīĬĭĮį
+    "i i ijijj j k k --l l l l l l l "  // U+0130 İıĲĳĴĵĶķĸĹĺĻļĽľĿ
+    "l l l n n n n n n n ----o o o o "  // U+0140 ŀŁłŃńŅņŇňŉŊŋŌōŎŏ
+    "o o oeoer r r r r r s s s s s s "  // U+0150 ŐőŒœŔŕŖŗŘřŚśŜŝŞş
+    "s s t t t t t t u u u u u u u u "  // U+0160 ŠšŢţŤťŦŧŨũŪūŬŭŮů
+    "u u u u w w y y y z z z z z z s ";  // U+0170 ŰűŲųŴŵŶŷŸŹźŻżŽžſ
 // clang-format on
 static_assert(sizeof(kLatinFold) == 2 * (0x180 - 0xC0) + 1);
 
 // Windows-1252 bytes 0x80..0x9F; the five unassigned ones stay C1 controls,
 // as Windows itself converts them.
-// clang-format off: eight bytes a row
+// clang-format off
 constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 // clang-format on
 
@@ -368,10 +370,6 @@ int compareNames(std::string_view a, std::string_view b)
     const int folded = detail::compareFolded(a, b);
     return folded != 0 ? folded : byteOrder(a, b);
 }
-
-}  // namespace league
-
-namespace league {
 
 int cp1252Byte(char32_t codePoint)
 {

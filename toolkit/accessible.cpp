@@ -243,10 +243,6 @@ void setLabelText(QLabel* label, const QString& text)
     }
 }
 
-}  // namespace toolkit
-
-namespace toolkit {
-
 void setElidedLabelText(QLabel* label, const QString& text, Qt::TextElideMode mode, int width)
 {
     const QString shown = label->fontMetrics().elidedText(text, mode, width);

@@ -41,9 +41,4 @@ std::optional<std::string> encodeCp1252(const QString& text)
     return bytes;
 }
 
-bool isUtf8(std::string_view bytes)
-{
-    return league::isValidUtf8(bytes);
-}
-
 }  // namespace toolkit

@@ -17,7 +17,5 @@ std::string encodeText(const QString& text);
 // The same in Windows-1252, for a league whose names are in that code page;
 // nothing when a character has no byte there.
 std::optional<std::string> encodeCp1252(const QString& text);
-// Whether bytes are valid UTF-8, as decodeText reads them.
-bool isUtf8(std::string_view bytes);
 
 }  // namespace toolkit

@@ -13,6 +13,7 @@
 #include "forms/hoofd.h"
 #include "forms/info.h"
 #include "support/leagues.h"
+#include "support/resultsmenu.h"
 #include "support/scriptedasker.h"
 #include "support/workfolder.h"
 #include "toolkit/guard.h"
@@ -117,16 +118,8 @@ void drawForSix(TMain& main, draw::FixedClock& clock, std::uint32_t at)
 // A right click on player k's result, delivered to the control on top there.
 QMenu* resultsMenu(const TMain& main, int k)
 {
-    QWidget* client = main.centralWidget();
     const QLabel* row = main.keuze(k);
-    const QPoint at = row->mapTo(client, QPoint(70 - row->x(), row->height() / 2));
-    QWidget* target = client->childAt(at);
-    if (!target)
-        target = client;
-    const QPoint local = target->mapFrom(client, at);
-    QContextMenuEvent event(QContextMenuEvent::Mouse, local, target->mapToGlobal(local));
-    QCoreApplication::sendEvent(target, &event);
-    return main.findChild<QMenu*>(QStringLiteral("PopupMenu1"));
+    return rightClickResults(main, row->mapTo(main.centralWidget(), QPoint(70 - row->x(), row->height() / 2)));
 }
 
 void mainWindow(const QString& file, bool withResultsMenu)

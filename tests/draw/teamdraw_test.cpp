@@ -146,12 +146,15 @@ TEST_P(PlayersCount, UsesAtMostOnePlayerPerTeamAndGivesEachADifferentTeam)
     }
 }
 
-// clang-format off: one case a line
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PlayersCount,
-    ::testing::Values(CountCase{"NoTeamsFivePlayers", 0, 5, 1}, CountCase{"OneTeamOnePlayer", 1, 1, 1},
-                      CountCase{"ThreeTeamsFivePlayers", 3, 5, 3}, CountCase{"SixteenTeamsSixteenPlayers", 16, 16, 16},
-                      CountCase{"TwentyTeamsFourPlayers", 20, 4, 4}, CountCase{"ManyTeamsSixteenPlayers", 500, 16, 16}),
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, PlayersCount,
+    ::testing::Values(
+        CountCase{"NoTeamsFivePlayers", 0, 5, 1},
+        CountCase{"OneTeamOnePlayer", 1, 1, 1},
+        CountCase{"ThreeTeamsFivePlayers", 3, 5, 3},
+        CountCase{"SixteenTeamsSixteenPlayers", 16, 16, 16},
+        CountCase{"TwentyTeamsFourPlayers", 20, 4, 4},
+        CountCase{"ManyTeamsSixteenPlayers", 500, 16, 16}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
@@ -244,14 +247,15 @@ TEST_P(TimeOfDayText, ReadsAsTheInstantItNames)
     EXPECT_EQ(draw::parseTimeOfDay(c.text), c.ms);
 }
 
-// clang-format off: one case a line
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, TimeOfDayText,
-                         ::testing::Values(TimeCase{"Midnight", "00:00:00.000", 0},
-                                           TimeCase{"LastMillisecond", "23:59:59.999", 86'399'999},
-                                           TimeCase{"Evening", "20:15:03.250", msOfDay(20, 15, 3, 250)},
-                                           TimeCase{"AsCopiedWithUtc", "20:15:03.250 UTC", msOfDay(20, 15, 3, 250)},
-                                           TimeCase{"BlanksAround", " \t07:08:09.010 UTC\r\n", msOfDay(7, 8, 9, 10)}),
-                         [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(
+        TimeCase{"Midnight", "00:00:00.000", 0},
+        TimeCase{"LastMillisecond", "23:59:59.999", 86'399'999},
+        TimeCase{"Evening", "20:15:03.250", msOfDay(20, 15, 3, 250)},
+        TimeCase{"AsCopiedWithUtc", "20:15:03.250 UTC", msOfDay(20, 15, 3, 250)},
+        TimeCase{"BlanksAround", " \t07:08:09.010 UTC\r\n", msOfDay(7, 8, 9, 10)}),
+    [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
 struct BadTimeCase {
@@ -266,22 +270,28 @@ TEST_P(BadTimeOfDayText, IsRefused)
     EXPECT_EQ(draw::parseTimeOfDay(GetParam().text), std::nullopt);
 }
 
-// clang-format off: one case a line
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BadTimeOfDayText,
-    ::testing::Values(BadTimeCase{"Empty", ""}, BadTimeCase{"OnlyUtc", " UTC"},
-                      BadTimeCase{"HourPastTheDay", "24:00:00.000"}, BadTimeCase{"MinuteSixty", "12:60:00.000"},
-                      BadTimeCase{"LeapSecond", "23:59:60.000"}, BadTimeCase{"OneDigitHour", "1:02:03.004"},
-                      BadTimeCase{"NoMilliseconds", "12:00:00"}, BadTimeCase{"FourDigitMilliseconds", "12:00:00.0000"},
-                      BadTimeCase{"TwoDigitMilliseconds", "12:00:00.00"}, BadTimeCase{"CommaForPoint", "12:00:00,000"},
-                      BadTimeCase{"PointForColon", "12.00:00.000"}, BadTimeCase{"SignedHour", "+1:00:00.000"},
-                      BadTimeCase{"UtcWithoutBlank", "12:00:00.000UTC"},
-                      BadTimeCase{"LowerCaseUtc", "12:00:00.000 utc"}, BadTimeCase{"AnotherZone", "12:00:00.000 CET"},
-                      BadTimeCase{"UtcTwice", "12:00:00.000 UTC UTC"}, BadTimeCase{"TextAfter", "12:00:00.000x"},
-                      BadTimeCase{"NulInside", std::string("12:00:00.0\0"
-                                                           "00",
-                                                           12)},
-                      BadTimeCase{"FullWidthDigits", "\xef\xbc\x91\x32:00:00.000"}),
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, BadTimeOfDayText,
+    ::testing::Values(
+        BadTimeCase{"Empty", ""},
+        BadTimeCase{"OnlyUtc", " UTC"},
+        BadTimeCase{"HourPastTheDay", "24:00:00.000"},
+        BadTimeCase{"MinuteSixty", "12:60:00.000"},
+        BadTimeCase{"LeapSecond", "23:59:60.000"},
+        BadTimeCase{"OneDigitHour", "1:02:03.004"},
+        BadTimeCase{"NoMilliseconds", "12:00:00"},
+        BadTimeCase{"FourDigitMilliseconds", "12:00:00.0000"},
+        BadTimeCase{"TwoDigitMilliseconds", "12:00:00.00"},
+        BadTimeCase{"CommaForPoint", "12:00:00,000"},
+        BadTimeCase{"PointForColon", "12.00:00.000"},
+        BadTimeCase{"SignedHour", "+1:00:00.000"},
+        BadTimeCase{"UtcWithoutBlank", "12:00:00.000UTC"},
+        BadTimeCase{"LowerCaseUtc", "12:00:00.000 utc"},
+        BadTimeCase{"AnotherZone", "12:00:00.000 CET"},
+        BadTimeCase{"UtcTwice", "12:00:00.000 UTC UTC"},
+        BadTimeCase{"TextAfter", "12:00:00.000x"},
+        BadTimeCase{"NulInside", std::string("12:00:00.0\0" "00", 12)},
+        BadTimeCase{"FullWidthDigits", "\xef\xbc\x91\x32:00:00.000"}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 

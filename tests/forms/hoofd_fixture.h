@@ -11,6 +11,7 @@
 #include "support/filedrag.h"
 #include "support/ink.h"
 #include "support/leagues.h"
+#include "support/resultsmenu.h"
 #include "support/scriptedasker.h"
 #include "support/workfolder.h"
 #include "toolkit/guard.h"
@@ -45,17 +46,13 @@ namespace {
 const QString kDefaultLeague = QStringLiteral("belgium first division.lea");
 
 // kBelgianFile (support/leagues.h) as the lists must show it.
+// clang-format off
 const QStringList kBelgianSorted{
-    "Anderlecht",    "Antwerp",
-    "beerschot",     "Cercle Brugge",
-    "club brugge",   "Eupen",
-    "KAA Gent",      "KRC Genk",
-    "KV Kortrijk",   "kv mechelen",
-    "OH Leuven B",   "Oud-Heverlee Leuven",
-    "Sint-Truiden",  "Sporting Charleroi",
-    "Standard Luik", "Union SG",
-    "Westerlo",      "Zulte Waregem",
+    "Anderlecht", "Antwerp", "beerschot", "Cercle Brugge", "club brugge", "Eupen",
+    "KAA Gent", "KRC Genk", "KV Kortrijk", "kv mechelen", "OH Leuven B", "Oud-Heverlee Leuven",
+    "Sint-Truiden", "Sporting Charleroi", "Standard Luik", "Union SG", "Westerlo", "Zulte Waregem",
 };
+// clang-format on
 
 const QByteArrayList kTen{"Mechelen", "Genk",       "Aalst",     "Lokeren", "Gent",
                           "Brugge",   "Anderlecht", "Charleroi", "Beveren", "Antwerp"};
@@ -145,19 +142,7 @@ protected:
         child<QPushButton>(main, "Pick")->click();
     }
 
-    // A right click at a point of the client area, delivered to the control
-    // that lies on top there, as the mouse would. Returns the results menu.
-    static QMenu* rightClick(const TMain& main, QPoint at)
-    {
-        QWidget* client = main.centralWidget();
-        QWidget* target = client->childAt(at);
-        if (!target)
-            target = client;
-        const QPoint local = target->mapFrom(client, at);
-        QContextMenuEvent event(QContextMenuEvent::Mouse, local, target->mapToGlobal(local));
-        QCoreApplication::sendEvent(target, &event);
-        return main.findChild<QMenu*>(QStringLiteral("PopupMenu1"));
-    }
+    static QMenu* rightClick(const TMain& main, QPoint at) { return rightClickResults(main, at); }
     static QPoint onRow(int k) { return {40, kRowTops[k - 1] + 6}; }
     static QAction* action(const TMain& main, const char* name) { return child<QAction>(main, name); }
 

@@ -164,10 +164,7 @@ private slots:
         QCOMPARE(menu->isVisible(), row != 0);
         if (row) {
             QCOMPARE(action(*main, "Reroll1")->text(), QString("Draw again for player %1").arg(row));
-            QStringList items;
-            for (QAction* item : menu->actions())
-                if (item->isVisible())
-                    items << (item->isSeparator() ? QString("--") : item->text());
+            const QStringList items = shownItems(*menu);
             const QString copyKey = QKeySequence(QKeySequence::Copy).toString(QKeySequence::NativeText);
             QCOMPARE(items,
                      (QStringList{"Drawn at 00:00:00.000 UTC", "--", QString("Draw again for player %1").arg(row),

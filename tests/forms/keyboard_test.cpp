@@ -7,6 +7,7 @@
 #include "forms/helppas.h"
 #include "forms/hoofd.h"
 #include "forms/info.h"
+#include "support/resultsmenu.h"
 #include "support/scriptedasker.h"
 #include "support/windows.h"
 #include "support/workfolder.h"
@@ -525,10 +526,7 @@ private slots:
         main.findChild<QPushButton*>(QStringLiteral("Pick"))->click();
         const QString second = main.keuze(2)->text();
         open();
-        QStringList items;
-        for (QAction* item : menu->actions())
-            if (item->isVisible())
-                items << (item->isSeparator() ? QString("--") : item->text());
+        const QStringList items = shownItems(*menu);
         const QString copyKey = QKeySequence(QKeySequence::Copy).toString(QKeySequence::NativeText);
         QCOMPARE(items,
                  (QStringList{"Drawn at 00:00:00.000 UTC", "--", "Draw again for player 1", "Draw again for player 2",

@@ -180,10 +180,8 @@ const ReadCase kReadCases[] = {
     {"high_bytes_are_kept", "Li\xE8ge\r\n\xC9toile\r\n", {"Li\xE8ge", "\xC9toile"}, Names{"\xC9toile", "Li\xE8ge"}},
 };
 
-// clang-format off: one case a line
 INSTANTIATE_TEST_SUITE_P(LeagueFile, ReadForm, testing::ValuesIn(kReadCases),
                          [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
-// clang-format on
 
 // ---- Written form ------------------------------------------------------------
 
@@ -236,10 +234,8 @@ const WriteCase kWriteCases[] = {
     {"longest_name", {std::string(4095, 'n')}, std::string(4095, 'n') + "\r\n"},
 };
 
-// clang-format off: one case a line
 INSTANTIATE_TEST_SUITE_P(LeagueFile, WrittenForm, testing::ValuesIn(kWriteCases),
                          [](const testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
-// clang-format on
 
 // ---- Loading -----------------------------------------------------------------
 
@@ -390,10 +386,8 @@ const FailureCase kLoadFailures[] = {
 #endif
 };
 
-// clang-format off: one case a line
 INSTANTIATE_TEST_SUITE_P(LeagueFile, LoadFailure, testing::ValuesIn(kLoadFailures),
                          [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
-// clang-format on
 
 // ---- Saving ------------------------------------------------------------------
 
@@ -494,10 +488,8 @@ const FailureCase kSaveFailures[] = {
     {"held_by_another_program", existingLeague, true},
 };
 
-// clang-format off: one case a line
 INSTANTIATE_TEST_SUITE_P(LeagueFile, SaveFailure, testing::ValuesIn(kSaveFailures),
                          [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
-// clang-format on
 
 #ifdef _WIN32
 TEST(SaveLeague, ReadOnlyFileCannotBeCreated)

@@ -67,7 +67,7 @@ TEST_P(BenchmarkLeague, SortsAsTheComparisonDoes)
     expectOrderOfComparison(bench::clubNames(GetParam()));
 }
 
-// clang-format off: one case a line
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Sizes, BenchmarkLeague, testing::Values(1'000, 10'000, 100'000, 1'000'000),
                          [](const testing::TestParamInfo<std::size_t>& info) {
                              return std::to_string(info.param) + "_names";
@@ -152,9 +152,7 @@ TEST_P(MadeLeagueOrder, SortsAsTheComparisonDoes)
     expectOrderOfComparison(GetParam().make());
 }
 
-// clang-format off: one case a line
 INSTANTIATE_TEST_SUITE_P(Leagues, MadeLeagueOrder, testing::ValuesIn(kMadeLeagues),
                          [](const testing::TestParamInfo<MadeLeague>& info) { return std::string(info.param.name); });
-// clang-format on
 
 }  // namespace

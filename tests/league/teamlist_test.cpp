@@ -306,10 +306,8 @@ const OrderCase kOrderCases[] = {
     {"thorn_after_z", {"Zulte", "\xC3\x9E\xC3\xB3r", "\xC3\xBEorn"}},
 };
 
-// clang-format off: one case a line
 INSTANTIATE_TEST_SUITE_P(Collation, SortedOrder, testing::ValuesIn(kOrderCases),
                          [](const testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
-// clang-format on
 
 // Every name of the table many times over, shuffled: enough rows for the
 // key sort's radix passes, which small lists never reach.
@@ -349,23 +347,13 @@ TEST(Collation, NameThatIsNotWholeUtf8IsReadAsCp1252)
 // shared prefixes, case, accents in both encodings, multi-letter folds.
 std::vector<std::string> randomNames(std::size_t count, unsigned seed)
 {
+    // clang-format off
     static const char* const kPieces[] = {
-        "a",         "A",
-        "b",         "e",
-        "E",         "z",
-        " ",         "1",
-        "-",         "\xC3\xA9",
-        "\xC3\x89",  "\xE9",
-        "\xC9",      "\xC3\x9F",
-        "ss",        "\xC3\x86",
-        "ae",        "\xC5\x92",
-        "oe",        "\xC3\xB8",
-        "\x8A",      "\xC5\xA0",
-        "\xD0\x96",  "\xD0\xB6",
-        "\xFF",      "\xE2\x82\xAC",
-        "\x80",      "Sporting ",
-        "sporting ",
+        "a", "A", "b", "e", "E", "z", " ", "1", "-", "\xC3\xA9", "\xC3\x89", "\xE9", "\xC9", "\xC3\x9F", "ss",
+        "\xC3\x86", "ae", "\xC5\x92", "oe", "\xC3\xB8", "\x8A", "\xC5\xA0", "\xD0\x96", "\xD0\xB6", "\xFF",
+        "\xE2\x82\xAC", "\x80", "Sporting ", "sporting ",
     };
+    // clang-format on
     std::mt19937 rng(seed);
     std::vector<std::string> names;
     for (std::size_t i = 0; i < count; ++i) {

@@ -188,10 +188,8 @@ const ReadableCase kReadable[] = {
     {"a_million_lone_lfs", [] { return repeat("\n", 1000000); }, [] { return Names(1000000); }},
 };
 
-// clang-format off: one case a line
 INSTANTIATE_TEST_SUITE_P(Reliability, HostileFileLoads, testing::ValuesIn(kReadable),
                          [](const testing::TestParamInfo<ReadableCase>& info) { return std::string(info.param.name); });
-// clang-format on
 
 // ---- Files that are refused ------------------------------------------------
 
@@ -251,10 +249,8 @@ const RefusedCase kRefused[] = {
      [](const std::string& path) { return "Line 2 of " + path + " is longer than 4095 bytes"; }},
 };
 
-// clang-format off: one case a line
 INSTANTIATE_TEST_SUITE_P(Reliability, HostileFileIsRefused, testing::ValuesIn(kRefused),
                          [](const testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
-// clang-format on
 
 // ---- Files that another process makes hostile -------------------------------
 
@@ -395,7 +391,7 @@ TEST_P(FileChangingWhileRead, LoadGivesTheOldOrTheNewNamesNeverAMix)
     EXPECT_GT(sawOld + sawNew, 0);
 }
 
-// clang-format off: one case a line
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Reliability, FileChangingWhileRead,
                          testing::Values(Rewrite::SavedByThisProgram, Rewrite::InPlaceUnderALock),
                          [](const testing::TestParamInfo<Rewrite>& info) { return rewriteName(info.param); });
@@ -556,10 +552,8 @@ TEST_P(HostileFileSizeLimit, RefusedBeforeAllocatingOrLoadedKeepingOnlyTheText)
     std::printf("[ info ] %s: peak %ld MiB, kept %ld MiB\n", c.name, peak, kept);
 }
 
-// clang-format off: one case a line
 INSTANTIATE_TEST_SUITE_P(Reliability, HostileFileSizeLimit, testing::ValuesIn(kLimits),
                          [](const testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
-// clang-format on
 
 TEST(HostileFileSize, FileOf200MegabytesLoadsWhole)
 {

@@ -156,10 +156,8 @@ const SaveCase kSaveFailures[] = {
      streamWriteError},
 };
 
-// clang-format off: one case a line
 INSTANTIATE_TEST_SUITE_P(Reliability, SaveFails, testing::ValuesIn(kSaveFailures),
                          [](const testing::TestParamInfo<SaveCase>& info) { return std::string(info.param.name); });
-// clang-format on
 
 // ---- Saves that keep who may use the league ---------------------------------
 //
@@ -325,10 +323,8 @@ TEST_P(SaveKeeps, OwnerGroupModeAclAttributesAndLinks)
     }
 }
 
-// clang-format off: one case a line
 INSTANTIATE_TEST_SUITE_P(Reliability, SaveKeeps, testing::ValuesIn(kKeeps),
                          [](const testing::TestParamInfo<KeepCase>& info) { return std::string(info.param.name); });
-// clang-format on
 
 // A save in place on a full disk fails before it touches the old file.
 TEST(SaveOnAFullDisk, InPlaceSaveFailsAndTheOldFileStaysByteForByte)

@@ -269,7 +269,6 @@ private slots:
         QCOMPARE(decodeText(name), shown);
         // UTF-8 exactly when the sort reads the name as UTF-8.
         QCOMPARE(encodeText(shown) == std::string(name), league::isValidUtf8(name));
-        QCOMPARE(isUtf8(name), league::isValidUtf8(name));
     }
 
     void fileDialogRemembersAndCompletesNames()
