@@ -355,9 +355,7 @@ void TMain::Open1Click()
 
 void TMain::SelectClick()
 {
-    // Cleared first: if the list refuses the new names, it stays empty and
-    // the count and Pick keep their old state.
-    selectedTeams_.clear();
+    // All or nothing: a refusal leaves both lists, both counts and Pick as they were.
     // The chosen rows, top to bottom, are already in sorted order; they keep
     // referring to the names availableTeams_ holds, copying none.
     selectedTeams_.assignRows(availableTeams_, AvailableList->selectedRows());

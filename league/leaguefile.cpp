@@ -6,6 +6,8 @@
 #include "league/platform.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <new>
 #include <utility>
 
@@ -73,20 +75,50 @@ void loadLeague(TeamList& list, const std::string& fileName)
         errors::outOfMemory(fileName);
     }
     if (line != 0)
-        throw LeagueError("Line " + std::to_string(line) + " of " + fileName + " is longer than " +
-                          std::to_string(kMaxNameBytes) + " bytes");
+        errors::lineTooLong(line, fileName, kMaxNameBytes);
 }
 
 void saveLeague(const TeamList& list, const std::string& fileName)
 {
-    std::string bytes;
+    // Checked whole before a byte is written: a saved league loads again,
+    // name for name.
+    const std::size_t count = list.count();
+    if (count > kMaxLeagueNames)
+        errors::tooManyNames(fileName, kMaxLeagueNames);
+    std::uint64_t size = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string_view name = list.get(i);
+        checkTeamName(name);
+        size += name.size() + 2;
+    }
+    if (size > kMaxLeagueBytes)
+        errors::leagueTooLarge(fileName, kMaxLeagueBytes);
+
+    // Streamed from the list in pieces of about a megabyte.
+    constexpr std::size_t kPiece = std::size_t{1} << 20;
+    std::string piece;
     try {
-        bytes = formatLeague(list);
+        piece.reserve(kPiece + kMaxNameBytes + 2);
+        platform::Content content;
+        content.size = size;
+        content.produce = [&list, &piece, count](const std::function<bool(std::string_view)>& write) {
+            piece.clear();
+            for (std::size_t i = 0; i < count; ++i) {
+                piece.append(list.get(i));
+                piece.append("\r\n");
+                if (piece.size() >= kPiece) {
+                    if (!write(piece))
+                        return false;
+                    piece.clear();
+                }
+            }
+            return piece.empty() || write(piece);
+        };
+        platform::replaceFile(fileName, content);
     } catch (const std::bad_alloc&) {
-        // Nothing was written; the old file stays as it was.
+        // Only ever before the first byte is written: the old file stays as it was.
         errors::writeError();
     }
-    platform::replaceFile(fileName, bytes);
 }
 
 }  // namespace league

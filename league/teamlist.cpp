@@ -20,11 +20,6 @@ constexpr std::size_t kMaxTextBytes = std::numeric_limits<std::uint32_t>::max();
 
 using errors::cannotInsert;
 
-[[noreturn]] void nameTooLong()
-{
-    throw LeagueError("Team name is longer than " + std::to_string(kMaxNameBytes) + " bytes");
-}
-
 // Sorts rows by their keys alone: an in-place most-significant-byte radix
 // sort (American flag sort), so sorting needs no second array and a load
 // peaks at the file and its rows. `shift` is the bit position of the byte
@@ -122,6 +117,15 @@ void sortByChunks(std::string_view text, Row* first, Row* last, std::size_t chun
 
 }  // namespace
 
+// Only names a league file can hold come in: what is written must read back.
+void checkTeamName(std::string_view name)
+{
+    if (name.size() > kMaxNameBytes)
+        errors::nameTooLong(kMaxNameBytes);
+    if (name.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos)
+        errors::nameHasBreak();
+}
+
 TeamList::TeamList(ListKind kind) : kind_(kind) {}
 
 TeamList::~TeamList()
@@ -207,8 +211,7 @@ void TeamList::ownRows()
 
 std::size_t TeamList::add(std::string_view name)
 {
-    if (name.size() > kMaxNameBytes)
-        nameTooLong();
+    checkTeamName(name);
     checkRoom(1, 0);
 
     Row row{};
@@ -312,8 +315,7 @@ void TeamList::assign(const std::vector<std::string_view>& names)
 {
     std::size_t total = 0;
     for (const std::string_view name : names) {
-        if (name.size() > kMaxNameBytes)
-            nameTooLong();
+        checkTeamName(name);
         total += name.size();
     }
     if (names.size() > maxRows() || total > kMaxTextBytes)
@@ -387,7 +389,7 @@ void TeamList::assignRows(const TeamList& source, const std::vector<std::size_t>
         }
         install(source.text_, std::move(rows), live);
     } catch (const std::bad_alloc&) {
-        cannotInsert();
+        errors::outOfMemoryFor("select " + std::to_string(positions.size()) + " teams");
     }
 }
 
