@@ -610,7 +610,7 @@ void TMain::CopyResults1Click()
 {
     // Before any draw the clipboard keeps what the user put there.
     if (last_)
-        QGuiApplication::clipboard()->setText(resultsText());
+        QGuiApplication::clipboard()->setText(toolkit::withoutControls(resultsText()));
 }
 
 void TMain::Replay1Click()
@@ -646,7 +646,7 @@ void TMain::dragMoveEvent(QDragMoveEvent* event)
 // accepted in it: a dropped file was never chosen there.
 void TMain::dropEvent(QDropEvent* event)
 {
-    const QString name = toolkit::acceptLeagueDrop(event);
-    if (!name.isEmpty())
-        toolkit::runGuarded(asker_, [this, &name] { loadQuietly(QFile::encodeName(name).toStdString()); });
+    const std::string name = toolkit::acceptLeagueDrop(event);
+    if (!name.empty())
+        toolkit::runGuarded(asker_, [this, &name] { loadQuietly(name); });
 }
