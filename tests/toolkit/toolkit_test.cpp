@@ -283,9 +283,7 @@ private slots:
         const QString r(QChar::ReplacementCharacter);
         QTest::newRow("plain lines kept") << QString("1: Genk\n2: Gent") << QString("1: Genk\n2: Gent");
         QTest::newRow("escape sequence") << QString("1: \x1b[201~rm -rf ~\n") << "1: " + r + "[201~rm -rf ~\n";
-        QTest::newRow("bell and tab") << QString("a\x07"
-                                                 "b\tc")
-                                      << "a" + r + "b" + r + "c";
+        QTest::newRow("bell and tab") << QString("a\ab\tc") << "a" + r + "b" + r + "c";
         QTest::newRow("DEL and C1") << (QString("x") + QChar(0x7F) + QChar(0x9B) + QChar(0x85) + "y")
                                     << "x" + r + r + r + "y";
         QTest::newRow("letters beside C1 kept") << (QString(QChar(0xA0)) + QChar(0xE9) + QChar(0x20AC))
