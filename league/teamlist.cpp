@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bit>
 #include <climits>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <new>
@@ -122,8 +123,10 @@ void checkTeamName(std::string_view name)
 {
     if (name.size() > kMaxNameBytes)
         errors::nameTooLong(kMaxNameBytes);
-    if (name.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos)
-        errors::nameHasBreak();
+    // memchr: a pass a byte each, at the speed of the library's scan.
+    for (const char c : {'\r', '\n', '\0'})
+        if (std::memchr(name.data(), c, name.size()))
+            errors::nameHasBreak();
 }
 
 TeamList::TeamList(ListKind kind) : kind_(kind) {}
