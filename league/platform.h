@@ -28,8 +28,11 @@ std::string readWholeFile(const std::string& fileName, std::size_t maxBytes);
 
 // What a save writes, handed out in pieces so that no whole copy of it is
 // held in memory. `produce` calls `write` with each piece in order, and
-// returns false as soon as a write did; it may be run more than once, and
-// must not throw.
+// returns false as soon as a write did; it may be run more than once. It
+// throws LeagueError, before handing on the piece, when the content cannot
+// be written as it is: the atomic replace then takes its new file away, and
+// a rewrite in place runs it once without writing before it touches the old
+// file.
 struct Content {
     std::uint64_t size = 0;
     std::function<bool(const std::function<bool(std::string_view)>& write)> produce;

@@ -199,6 +199,20 @@ bool pwriteAll(int fd, std::string_view data, std::uint64_t& offset)
     return true;
 }
 
+// A piece of a save, its write-back to the disk started at once: the sync at
+// the end then has little left to wait for, and the disk works while the
+// next piece is made.
+bool writePiece(int fd, std::string_view piece, std::uint64_t& offset)
+{
+    const std::uint64_t from = offset;
+    if (!pwriteAll(fd, piece, offset))
+        return false;
+#ifdef SYNC_FILE_RANGE_WRITE
+    ::sync_file_range(fd, static_cast<off_t>(from), static_cast<off_t>(piece.size()), SYNC_FILE_RANGE_WRITE);
+#endif
+    return true;
+}
+
 bool truncateTo(int fd, std::uint64_t size)
 {
     int rc;
@@ -404,6 +418,9 @@ bool roomFor(int fd, std::uint64_t bytes)
 void rewriteInPlace(int fd, const struct stat& info, const std::string& fileName, const Place& place,
                     const Content& content)
 {
+    // The content is known good before anything is copied or changed.
+    content.produce([](std::string_view) { return true; });
+
     Backup backup;
     // Allocated before the first byte changes: putting the old bytes back
     // must not need memory it might not get.
@@ -448,8 +465,13 @@ void rewriteInPlace(int fd, const struct stat& info, const std::string& fileName
     }
 
     std::uint64_t offset = 0;
-    const bool written = content.produce([&](std::string_view piece) { return pwriteAll(fd, piece, offset); }) &&
-                         offset == content.size && truncateTo(fd, content.size) && syncFile(fd);
+    bool written = false;
+    try {
+        written = content.produce([&](std::string_view piece) { return writePiece(fd, piece, offset); }) &&
+                  offset == content.size && truncateTo(fd, content.size) && syncFile(fd);
+    } catch (...) {
+        // Cannot happen after the dry run above; the old bytes go back all the same.
+    }
     if (written)
         return;
 
@@ -576,7 +598,8 @@ void replaceFile(const std::string& fileName, const Content& content)
     TempFile temp(place.dir.get());
     // Keep the temporary name within NAME_MAX for long target names; it
     // starts private and takes the old file's access below.
-    const std::string prefix = "." + place.base.substr(0, 200) + ".";
+    std::string prefix = ".";
+    prefix.append(place.base, 0, 200).append(".");
     for (int attempt = 0; attempt < 100 && !temp.fd.valid(); ++attempt) {
         std::string name = prefix + randomSuffix();
         temp.fd.reset(
@@ -599,11 +622,11 @@ void replaceFile(const std::string& fileName, const Content& content)
     }
 
     std::uint64_t offset = 0;
-    if (!content.produce([&](std::string_view piece) { return pwriteAll(temp.fd.get(), piece, offset); }) ||
-        !syncFile(temp.fd.get()))
+    if (!content.produce([&](std::string_view piece) { return writePiece(temp.fd.get(), piece, offset); }))
         writeError();
 
-    // After the write, so that the file stays private while it is written.
+    // After the write, so that the file stays private while it is written;
+    // one sync then makes content and permissions durable together.
     if (!takePermissions(old.get(), place.folder + place.base, temp.fd.get(), tempPath, oldInfo)) {
         temp.fd.reset();
         return inPlace();

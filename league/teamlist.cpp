@@ -123,7 +123,6 @@ void checkTeamName(std::string_view name)
 {
     if (name.size() > kMaxNameBytes)
         errors::nameTooLong(kMaxNameBytes);
-    // memchr: a pass a byte each, at the speed of the library's scan.
     for (const char c : {'\r', '\n', '\0'})
         if (std::memchr(name.data(), c, name.size()))
             errors::nameHasBreak();

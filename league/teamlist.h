@@ -65,6 +65,19 @@ public:
     // The name at a position in the list's own order; valid until the next
     // change. A position past the end throws std::out_of_range, as remove() does.
     std::string_view get(std::size_t position) const;
+    // Calls f(name) for every name in the list's order, until f returns
+    // false; false then. The way to walk a whole list: no bounds check and
+    // no lookup a name.
+    template <class F>
+    bool forEachName(F&& f) const
+    {
+        if (!rows_)
+            return true;
+        for (const Row& row : *rows_)
+            if (!f(view(row)))
+                return false;
+        return true;
+    }
 
     // Throws LeagueError("Unable to insert a line") when the list cannot take
     // another row, LeagueError naming the limit for a name over kMaxNameBytes,
