@@ -64,6 +64,12 @@ namespace league::errors {
     outOfMemoryFor("load " + fileName);
 }
 
+// A position past the end of a list: a programming error, not the user's.
+[[noreturn]] inline void indexOutOfBounds()
+{
+    throw std::out_of_range("List index out of bounds");
+}
+
 [[noreturn]] inline void cannotInsert()
 {
     throw LeagueError("Unable to insert a line");

@@ -170,7 +170,7 @@ const std::string& TeamList::text() const
 std::string_view TeamList::get(std::size_t position) const
 {
     if (position >= count())
-        throw std::out_of_range("List index out of bounds");
+        errors::indexOutOfBounds();
     return view((*rows_)[position]);
 }
 
@@ -291,7 +291,7 @@ void TeamList::clear()
 void TeamList::remove(std::size_t position)
 {
     if (position >= count())
-        throw std::out_of_range("List index out of bounds");
+        errors::indexOutOfBounds();
     if (rows_.use_count() > 1) {
         try {
             ownRows();
@@ -365,7 +365,7 @@ void TeamList::assignRows(const TeamList& source, const std::vector<std::size_t>
     const std::size_t n = source.count();
     for (const std::size_t p : positions)
         if (p >= n)
-            throw std::out_of_range("List index out of bounds");
+            errors::indexOutOfBounds();
     // Every row, in order: the same rows, so share them.
     bool everyRow = source.kind_ == ListKind::Sorted && positions.size() == n && n > 0;
     for (std::size_t i = 0; everyRow && i < n; ++i)
