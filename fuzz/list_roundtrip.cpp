@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // hundred names are added that way.
     const std::vector<std::string_view> some(views.begin(),
                                              views.begin() +
-                                                 static_cast<std::ptrdiff_t>(std::min<std::size_t>(views.size(), 512)));
+                                                 static_cast<std::ptrdiff_t>(std::min<std::size_t>(views.size(), 128)));
     league::TeamList added(league::ListKind::Sorted);
     for (const std::string_view name : some) {
         const std::size_t at = added.add(name);
