@@ -112,16 +112,23 @@ void replaceFile(const std::string& fileName, const Content& content)
             DeleteFileW(tempName);
             cannotCreate(fileName);
         }
-        written = content.produce([&temp](std::string_view piece) {
-            while (!piece.empty()) {
-                DWORD n = 0;
-                const DWORD want = static_cast<DWORD>(std::min<std::size_t>(piece.size(), 1u << 30));
-                if (!WriteFile(temp.get(), piece.data(), want, &n, nullptr) || n == 0)
-                    return false;
-                piece.remove_prefix(n);
-            }
-            return true;
-        });
+        try {
+            written = content.produce([&temp](std::string_view piece) {
+                while (!piece.empty()) {
+                    DWORD n = 0;
+                    const DWORD want = static_cast<DWORD>(std::min<std::size_t>(piece.size(), 1u << 30));
+                    if (!WriteFile(temp.get(), piece.data(), want, &n, nullptr) || n == 0)
+                        return false;
+                    piece.remove_prefix(n);
+                }
+                return true;
+            });
+        } catch (...) {
+            // Content that cannot be written as it is: no temporary file left.
+            temp.close();
+            DeleteFileW(tempName);
+            throw;
+        }
         written = written && FlushFileBuffers(temp.get());
         written = temp.close() && written;
     }
