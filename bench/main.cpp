@@ -354,7 +354,8 @@ int main(int argc, char** argv)
     s.defaults = TEAMPICKER_DEFAULTS;
     s.folder = std::filesystem::absolute(takeFlag(argc, argv, "data").value_or("bench-data")).string();
     const int startupRuns = std::stoi(takeFlag(argc, argv, "startup-runs").value_or("21"));
-    // --extras=no: no memory or start-up runs; --extras=startup: those runs only.
+    // --extras=no: no memory or start-up runs; --extras=startup: those runs
+    // only; --extras=save: the Save figures only.
     const std::string extras = takeFlag(argc, argv, "extras").value_or("yes");
     const bool onlyBenchmarks = extras == "no";
     const bool onlyStartup = extras == "startup";
@@ -368,6 +369,10 @@ int main(int argc, char** argv)
 
     std::fprintf(stderr, "Writing the leagues to %s ...\n", s.folder.c_str());
     prepareLeagues();
+    if (extras == "save") {
+        printSaveFigures();
+        return 0;
+    }
     registerCoreBenchmarks();
     registerWindowBenchmarks();
     registerHelpBenchmarks();
@@ -397,5 +402,6 @@ int main(int argc, char** argv)
         startup = measureStartup(startupRuns);
     }
     printSummary(recorder, corePeak, windowPeak, oneBytePeak, startup);
+    printSaveFigures();
     return 0;
 }

@@ -36,6 +36,9 @@ std::size_t fileBytes(std::size_t names);
 void registerCoreBenchmarks();
 void registerWindowBenchmarks();
 void registerHelpBenchmarks();
+// Times the editor's Save of the largest league against cp and cp + fsync
+// of its file, and prints the row.
+void printSaveFigures();
 
 // Bodies of the child processes whose peak memory the summary reports. The
 // window child saves a picture of the window when given a file name.

@@ -212,18 +212,18 @@ void Tchangeform::SaveClick()
 void Tchangeform::OpenClick()
 {
     if (OpenDialog1.execute(asker_))
-        openLeague(OpenDialog1.fileName());
+        openLeague(OpenDialog1.fileNameBytes());
 }
 
-void Tchangeform::openLeague(const QString& fileName)
+void Tchangeform::openLeague(const std::string& fileName)
 {
     try {
-        league::loadLeague(teams_, QFile::encodeName(fileName).toStdString());
+        league::loadLeague(teams_, fileName);
     } catch (const league::LeagueError&) {
         // A file that cannot be read changes nothing and loses nothing.
         return;
     }
-    showCurrentFile(fileName);
+    showCurrentFile(QFile::decodeName(QByteArray::fromStdString(fileName)));
 }
 
 void Tchangeform::EmptyClick()
@@ -265,7 +265,7 @@ void Tchangeform::FormClose()
 
 bool Tchangeform::acceptLeagueDrag(QDropEvent* event)
 {
-    return !toolkit::acceptLeagueDrop(event).isEmpty();
+    return !toolkit::acceptLeagueDrop(event).empty();
 }
 
 void Tchangeform::dragEnterEvent(QDragEnterEvent* event)
@@ -281,7 +281,7 @@ void Tchangeform::dragMoveEvent(QDragMoveEvent* event)
 void Tchangeform::dropEvent(QDropEvent* event)
 {
     if (acceptLeagueDrag(event)) {
-        const QString name = toolkit::draggedLeague(event->mimeData());
+        const std::string name = toolkit::draggedLeague(event->mimeData());
         toolkit::runGuarded(asker_, [this, &name] { openLeague(name); });
     }
 }
@@ -296,7 +296,7 @@ bool Tchangeform::eventFilter(QObject* watched, QEvent* event)
     }
     const bool drag = event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove ||
                       event->type() == QEvent::Drop;
-    if (watched == Edit1 && drag && !toolkit::draggedLeague(static_cast<QDropEvent*>(event)->mimeData()).isEmpty()) {
+    if (watched == Edit1 && drag && !toolkit::draggedLeague(static_cast<QDropEvent*>(event)->mimeData()).empty()) {
         auto* dropped = static_cast<QDropEvent*>(event);
         if (event->type() == QEvent::Drop)
             dropEvent(dropped);

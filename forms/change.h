@@ -52,7 +52,7 @@ private:
 
     // Loads a league file into the list and shows its name; a file that
     // cannot be read changes nothing and says nothing.
-    void openLeague(const QString& fileName);
+    void openLeague(const std::string& fileName);
     // True when the drag carries one league file; it is then taken as a copy.
     static bool acceptLeagueDrag(QDropEvent* event);
 

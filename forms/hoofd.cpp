@@ -355,9 +355,7 @@ void TMain::Open1Click()
 
 void TMain::SelectClick()
 {
-    // Cleared first: if the list refuses the new names, it stays empty and
-    // the count and Pick keep their old state.
-    selectedTeams_.clear();
+    // All or nothing: a refusal leaves both lists, both counts and Pick as they were.
     // The chosen rows, top to bottom, are already in sorted order; they keep
     // referring to the names availableTeams_ holds, copying none.
     selectedTeams_.assignRows(availableTeams_, AvailableList->selectedRows());
@@ -612,7 +610,7 @@ void TMain::CopyResults1Click()
 {
     // Before any draw the clipboard keeps what the user put there.
     if (last_)
-        QGuiApplication::clipboard()->setText(resultsText());
+        QGuiApplication::clipboard()->setText(toolkit::withoutControls(resultsText()));
 }
 
 void TMain::Replay1Click()
@@ -648,7 +646,7 @@ void TMain::dragMoveEvent(QDragMoveEvent* event)
 // accepted in it: a dropped file was never chosen there.
 void TMain::dropEvent(QDropEvent* event)
 {
-    const QString name = toolkit::acceptLeagueDrop(event);
-    if (!name.isEmpty())
-        toolkit::runGuarded(asker_, [this, &name] { loadQuietly(QFile::encodeName(name).toStdString()); });
+    const std::string name = toolkit::acceptLeagueDrop(event);
+    if (!name.empty())
+        toolkit::runGuarded(asker_, [this, &name] { loadQuietly(name); });
 }

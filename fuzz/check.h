@@ -39,6 +39,17 @@ inline bool sameNames(const std::vector<std::string_view>& a, const std::vector<
     return a == b;
 }
 
+// The fuzzer's bytes, with one escape so that short inputs reach long
+// names: 0x01 followed by a count n > 0 stands for n * 16 + 1 'x' bytes,
+// 0x01 0x00 for the byte 0x01 itself. Stretching stops at 16 KiB in all:
+// bigger inputs only make each run slower. Any byte string can still be
+// spelled, so nothing a reader must take is out of reach.
+std::string stretched(std::string_view bytes);
+
+// The same list of names in any order: counts and an order-free sum of
+// the names' hashes agree. Cheaper than sorting both.
+bool sameMultiset(const std::vector<std::string_view>& a, const std::vector<std::string_view>& b);
+
 // The sorted list's own promise: every neighbour pair in order, and the
 // quick row key never contradicting the full compare.
 void checkSorted(const league::TeamList& list);

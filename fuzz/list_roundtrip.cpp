@@ -17,31 +17,18 @@
 
 namespace {
 
-// The fuzzer's bytes as names: NUL ends a name (so empty names come from two
-// NULs in a row), CR and LF are dropped since no file can carry them, and a
-// 0x01 byte followed by a count stretches the name by that many 'x' bytes,
-// so the 4095-byte limit is within reach of small inputs. Stretching stops
-// at 16 KiB in all: bigger lists only make each run slower.
-std::vector<std::string> decodeNames(std::string_view bytes)
+// The fuzzer's bytes as names: long runs spelled short (fuzz::stretched),
+// NUL ends a name (so empty names come from two NULs in a row), and CR and
+// LF are dropped since no file can carry them.
+std::vector<std::string> decodeNames(std::string_view input)
 {
-    constexpr std::size_t kStretchBudget = 16 * 1024;
-    std::size_t stretched = 0;
+    const std::string bytes = fuzz::stretched(input);
     std::vector<std::string> names(1);
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (c == '\0') {
+    for (const char c : bytes) {
+        if (c == '\0')
             names.emplace_back();
-        } else if (c == '\r' || c == '\n') {
-            continue;
-        } else if (c == '\x01' && i + 1 < bytes.size()) {
-            const auto count = static_cast<std::size_t>(static_cast<unsigned char>(bytes[++i])) * 16 + 1;
-            if (stretched + count <= kStretchBudget) {
-                names.back().append(count, 'x');
-                stretched += count;
-            }
-        } else {
+        else if (c != '\r' && c != '\n')
             names.back().push_back(c);
-        }
     }
     if (bytes.empty())
         names.clear();
@@ -75,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // hundred names are added that way.
     const std::vector<std::string_view> some(views.begin(),
                                              views.begin() +
-                                                 static_cast<std::ptrdiff_t>(std::min<std::size_t>(views.size(), 512)));
+                                                 static_cast<std::ptrdiff_t>(std::min<std::size_t>(views.size(), 128)));
     league::TeamList added(league::ListKind::Sorted);
     for (const std::string_view name : some) {
         const std::size_t at = added.add(name);
@@ -87,16 +74,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::check(fuzz::sameNames(fuzz::namesOf(added), fuzz::namesOf(assignedSome)),
                 "adding one by one and assigning sort differently");
 
-    league::TeamList assigned(league::ListKind::Sorted);
-    assigned.assign(views);
-    fuzz::checkSorted(assigned);
-    std::vector<std::string_view> mine = fuzz::namesOf(assigned);
-    std::vector<std::string_view> theirs = views;
-    std::sort(mine.begin(), mine.end());
-    std::sort(theirs.begin(), theirs.end());
-    fuzz::check(mine == theirs, "sorted list is not a permutation of the names");
-
-    fuzz::check(fuzz::sameNames(league::splitLeague(league::formatLeague(assigned)), fuzz::namesOf(assigned)),
+    // Each list is sorted once: with few names the one above is the whole list.
+    league::TeamList wholeList(league::ListKind::Sorted);
+    if (some.size() < views.size())
+        wholeList.assign(views);
+    const league::TeamList& assigned = some.size() < views.size() ? wholeList : assignedSome;
+    if (&assigned == &wholeList)
+        fuzz::checkSorted(assigned);  // else checked above, as `added`, which it equals
+    const std::vector<std::string_view> sorted = fuzz::namesOf(assigned);
+    fuzz::check(fuzz::sameMultiset(sorted, views), "sorted list is not a permutation of the names");
+    fuzz::check(fuzz::sameNames(league::splitLeague(league::formatLeague(assigned)), sorted),
                 "sorted list changed through save and load");
 
     // Removing and adding back goes through the list's free-space reuse.

@@ -54,14 +54,57 @@ namespace league::errors {
                       " names, the most this program loads");
 }
 
+[[noreturn]] inline void outOfMemoryFor(const std::string& what)
+{
+    throw OutOfMemoryError("Not enough memory to " + what);
+}
+
 [[noreturn]] inline void outOfMemory(const std::string& fileName)
 {
-    throw OutOfMemoryError("Not enough memory to load " + fileName);
+    outOfMemoryFor("load " + fileName);
+}
+
+// A position past the end of a list: a programming error, not the user's.
+[[noreturn]] inline void indexOutOfBounds()
+{
+    throw std::out_of_range("List index out of bounds");
 }
 
 [[noreturn]] inline void cannotInsert()
 {
     throw LeagueError("Unable to insert a line");
+}
+
+[[noreturn]] inline void nameTooLong(std::size_t maxBytes)
+{
+    throw LeagueError("Team name is longer than " + std::to_string(maxBytes) + " bytes");
+}
+
+// A name must read back as itself: a break would split it in two, a NUL end
+// the file.
+[[noreturn]] inline void nameHasBreak()
+{
+    throw LeagueError("Team name contains a line break or a NUL character");
+}
+
+[[noreturn]] inline void lineTooLong(std::size_t line, const std::string& fileName, std::size_t maxBytes)
+{
+    throw LeagueError("Line " + std::to_string(line) + " of " + fileName + " is longer than " +
+                      std::to_string(maxBytes) + " bytes");
+}
+
+// What a platform reader says of a file over the caller's limit; the loader
+// turns it into leagueTooLarge.
+inline std::string fileTooLargeText(const std::string& fileName, std::size_t maxBytes)
+{
+    return "File " + fileName + " is larger than " + std::to_string(maxBytes) + " bytes";
+}
+
+// An in-place save failed and the old content could not be put back either:
+// it is whole in the copy, and the user must know where.
+[[noreturn]] inline void writeErrorCopyKept(const std::string& copy)
+{
+    throw LeagueError("Stream write error. The old league is kept in " + copy);
 }
 
 }  // namespace league::errors

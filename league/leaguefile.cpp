@@ -6,6 +6,9 @@
 #include "league/platform.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <functional>
 #include <new>
 #include <utility>
 
@@ -73,20 +76,81 @@ void loadLeague(TeamList& list, const std::string& fileName)
         errors::outOfMemory(fileName);
     }
     if (line != 0)
-        throw LeagueError("Line " + std::to_string(line) + " of " + fileName + " is longer than " +
-                          std::to_string(kMaxNameBytes) + " bytes");
+        errors::lineTooLong(line, fileName, kMaxNameBytes);
 }
+
+namespace {
+
+// Every name of a piece ends in its own CR LF, so any other CR or LF, or a
+// NUL, is a name that would not read back as itself. One counting pass over
+// the piece, which the compiler does sixteen bytes at a time, instead of a
+// search a name.
+bool readsBack(std::string_view piece, std::size_t names)
+{
+    std::uint32_t cr = 0, lf = 0, nul = 0;
+    for (const char c : piece) {
+        cr += c == '\r';
+        lf += c == '\n';
+        nul += c == '\0';
+    }
+    return cr == names && lf == names && nul == 0;
+}
+
+}  // namespace
 
 void saveLeague(const TeamList& list, const std::string& fileName)
 {
-    std::string bytes;
+    // What can be known without writing, before a byte is written.
+    const std::size_t count = list.count();
+    if (count > kMaxLeagueNames)
+        errors::tooManyNames(fileName, kMaxLeagueNames);
+    std::uint64_t size = 0;
+    list.forEachName([&size](std::string_view name) {
+        if (name.size() > kMaxNameBytes)
+            errors::nameTooLong(kMaxNameBytes);
+        size += name.size() + 2;
+        return true;
+    });
+    if (size > kMaxLeagueBytes)
+        errors::leagueTooLarge(fileName, kMaxLeagueBytes);
+
+    // Streamed from the list in pieces of about a megabyte, each checked to
+    // read back as the names it holds before it is handed on: a league with a
+    // name that would not is refused before the league itself is touched
+    // (see platform::Content).
+    constexpr std::size_t kPiece = std::size_t{1} << 20;
+    std::string buffer;
     try {
-        bytes = formatLeague(list);
+        buffer.resize(kPiece + kMaxNameBytes + 2);
+        platform::Content content;
+        content.size = size;
+        content.produce = [&list, &buffer](const std::function<bool(std::string_view)>& write) {
+            char* const start = buffer.data();
+            char* at = start;
+            std::size_t names = 0;
+            auto handOn = [&] {
+                const std::string_view piece(start, static_cast<std::size_t>(at - start));
+                if (!readsBack(piece, names))
+                    errors::nameHasBreak();
+                at = start;
+                names = 0;
+                return write(piece);
+            };
+            const bool all = list.forEachName([&](std::string_view name) {
+                std::memcpy(at, name.data(), name.size());
+                at += name.size();
+                *at++ = '\r';
+                *at++ = '\n';
+                ++names;
+                return static_cast<std::size_t>(at - start) < kPiece || handOn();
+            });
+            return all && (at == start || handOn());
+        };
+        platform::replaceFile(fileName, content);
     } catch (const std::bad_alloc&) {
-        // Nothing was written; the old file stays as it was.
+        // Only ever before the first byte is written: the old file stays as it was.
         errors::writeError();
     }
-    platform::replaceFile(fileName, bytes);
 }
 
 }  // namespace league

@@ -41,9 +41,12 @@ std::string formatLeague(const TeamList& list);
 void loadLeague(TeamList& list, const std::string& fileName);
 
 // Writes the list atomically: the old file stays as it was unless the whole
-// new content reached the disk. "Cannot create file <name>" when the file
-// cannot be created or another program holds it; "Stream write error" when
-// a write fails part way. The list never changes.
+// new content reached the disk (see platform::replaceFile). Refused before
+// anything is written when a name could not be read back as itself (CR, LF,
+// NUL, over kMaxNameBytes) or the file would be past the load limits.
+// "Cannot create file <name>" when the file cannot be created or another
+// program holds it; "Stream write error" when a write fails part way. The
+// list never changes.
 void saveLeague(const TeamList& list, const std::string& fileName);
 
 }  // namespace league

@@ -5,7 +5,10 @@
 #include "league/errors.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace league::platform {
 
@@ -23,16 +26,30 @@ public:
 // whatever its size says (a /proc file), is over `maxBytes`.
 std::string readWholeFile(const std::string& fileName, std::size_t maxBytes);
 
-// Writes `data` to a temporary file in the target's folder, flushes and
-// syncs it, then renames it over the target. A replaced file keeps its
-// owner, group, mode, ACL and extended attributes; where the temporary file
-// cannot be given all of them (another owner, a folder we may not write,
-// more than one hard link) the target is rewritten in place instead, after
-// reserving room for the new content. Access is never widened. On any
-// failure the temporary file is removed; an atomic replace leaves the
-// target untouched, an in-place one fails before touching it when the disk
-// is full. Throws LeagueError("Cannot create file <name>") or
-// LeagueError("Stream write error").
-void replaceFile(const std::string& fileName, const std::string& data);
+// What a save writes, handed out in pieces so that no whole copy of it is
+// held in memory. `produce` calls `write` with each piece in order, and
+// returns false as soon as a write did; it may be run more than once. It
+// throws LeagueError, before handing on the piece, when the content cannot
+// be written as it is: the atomic replace then takes its new file away, and
+// a rewrite in place runs it once without writing before it touches the old
+// file.
+struct Content {
+    std::uint64_t size = 0;
+    std::function<bool(const std::function<bool(std::string_view)>& write)> produce;
+};
+
+// Opens the file as a shell redirect would, so that the system's link
+// protections apply, then writes the content to a temporary file in the
+// file's real folder, syncs it and renames it over the file. A replaced
+// file keeps its owner, group, mode, ACL and extended attributes; where the
+// temporary file cannot be given all of them (another owner, a folder we
+// may not write, more than one hard link, an attribute that is not copied,
+// attribute flags, a bind mount) the file is rewritten in place instead,
+// with a whole copy of the old content kept until the new one is on disk:
+// on a failure the old content is put back. Access is never widened, and a
+// failed save leaves no new file behind. Throws LeagueError("Cannot create
+// file <name>"), LeagueError("Stream write error") or, when even the old
+// content could not be put back, a message naming the copy that holds it.
+void replaceFile(const std::string& fileName, const Content& content);
 
 }  // namespace league::platform

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 namespace league::platform {
 namespace {
@@ -63,7 +64,7 @@ std::string readWholeFile(const std::string& fileName, std::size_t maxBytes)
     if (!GetFileSizeEx(file.get(), &size) || GetFileType(file.get()) != FILE_TYPE_DISK)
         cannotOpen(fileName);
     if (size.QuadPart < 0 || static_cast<unsigned long long>(size.QuadPart) > maxBytes)
-        throw FileTooLarge("File " + fileName + " is larger than " + std::to_string(maxBytes) + " bytes");
+        throw FileTooLarge(errors::fileTooLargeText(fileName, maxBytes));
     std::string data(static_cast<std::size_t>(size.QuadPart), '\0');
     std::size_t got = 0;
     while (got < data.size()) {
@@ -79,7 +80,7 @@ std::string readWholeFile(const std::string& fileName, std::size_t maxBytes)
     return data;
 }
 
-void replaceFile(const std::string& fileName, const std::string& data)
+void replaceFile(const std::string& fileName, const Content& content)
 {
     const std::wstring name = widen(fileName);
     if (name.empty())
@@ -111,12 +112,22 @@ void replaceFile(const std::string& fileName, const std::string& data)
             DeleteFileW(tempName);
             cannotCreate(fileName);
         }
-        std::size_t done = 0;
-        while (written && done < data.size()) {
-            DWORD n = 0;
-            const DWORD want = static_cast<DWORD>(std::min<std::size_t>(data.size() - done, 1u << 30));
-            written = WriteFile(temp.get(), data.data() + done, want, &n, nullptr) && n > 0;
-            done += n;
+        try {
+            written = content.produce([&temp](std::string_view piece) {
+                while (!piece.empty()) {
+                    DWORD n = 0;
+                    const DWORD want = static_cast<DWORD>(std::min<std::size_t>(piece.size(), 1u << 30));
+                    if (!WriteFile(temp.get(), piece.data(), want, &n, nullptr) || n == 0)
+                        return false;
+                    piece.remove_prefix(n);
+                }
+                return true;
+            });
+        } catch (...) {
+            // Content that cannot be written as it is: no temporary file left.
+            temp.close();
+            DeleteFileW(tempName);
+            throw;
         }
         written = written && FlushFileBuffers(temp.get());
         written = temp.close() && written;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bit>
 #include <climits>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <new>
@@ -19,11 +20,6 @@ namespace {
 constexpr std::size_t kMaxTextBytes = std::numeric_limits<std::uint32_t>::max();
 
 using errors::cannotInsert;
-
-[[noreturn]] void nameTooLong()
-{
-    throw LeagueError("Team name is longer than " + std::to_string(kMaxNameBytes) + " bytes");
-}
 
 // Sorts rows by their keys alone: an in-place most-significant-byte radix
 // sort (American flag sort), so sorting needs no second array and a load
@@ -122,6 +118,16 @@ void sortByChunks(std::string_view text, Row* first, Row* last, std::size_t chun
 
 }  // namespace
 
+// Only names a league file can hold come in: what is written must read back.
+void checkTeamName(std::string_view name)
+{
+    if (name.size() > kMaxNameBytes)
+        errors::nameTooLong(kMaxNameBytes);
+    for (const char c : {'\r', '\n', '\0'})
+        if (std::memchr(name.data(), c, name.size()))
+            errors::nameHasBreak();
+}
+
 TeamList::TeamList(ListKind kind) : kind_(kind) {}
 
 TeamList::~TeamList()
@@ -164,7 +170,7 @@ const std::string& TeamList::text() const
 std::string_view TeamList::get(std::size_t position) const
 {
     if (position >= count())
-        throw std::out_of_range("List index out of bounds");
+        errors::indexOutOfBounds();
     return view((*rows_)[position]);
 }
 
@@ -207,8 +213,7 @@ void TeamList::ownRows()
 
 std::size_t TeamList::add(std::string_view name)
 {
-    if (name.size() > kMaxNameBytes)
-        nameTooLong();
+    checkTeamName(name);
     checkRoom(1, 0);
 
     Row row{};
@@ -286,7 +291,7 @@ void TeamList::clear()
 void TeamList::remove(std::size_t position)
 {
     if (position >= count())
-        throw std::out_of_range("List index out of bounds");
+        errors::indexOutOfBounds();
     if (rows_.use_count() > 1) {
         try {
             ownRows();
@@ -312,8 +317,7 @@ void TeamList::assign(const std::vector<std::string_view>& names)
 {
     std::size_t total = 0;
     for (const std::string_view name : names) {
-        if (name.size() > kMaxNameBytes)
-            nameTooLong();
+        checkTeamName(name);
         total += name.size();
     }
     if (names.size() > maxRows() || total > kMaxTextBytes)
@@ -361,7 +365,7 @@ void TeamList::assignRows(const TeamList& source, const std::vector<std::size_t>
     const std::size_t n = source.count();
     for (const std::size_t p : positions)
         if (p >= n)
-            throw std::out_of_range("List index out of bounds");
+            errors::indexOutOfBounds();
     // Every row, in order: the same rows, so share them.
     bool everyRow = source.kind_ == ListKind::Sorted && positions.size() == n && n > 0;
     for (std::size_t i = 0; everyRow && i < n; ++i)
@@ -387,7 +391,7 @@ void TeamList::assignRows(const TeamList& source, const std::vector<std::size_t>
         }
         install(source.text_, std::move(rows), live);
     } catch (const std::bad_alloc&) {
-        cannotInsert();
+        errors::outOfMemoryFor("select " + std::to_string(positions.size()) + " teams");
     }
 }
 

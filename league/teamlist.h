@@ -22,6 +22,10 @@ using TeamName = std::string;
 // room for 4096 bytes with the terminating NUL, so nothing longer fits.
 inline constexpr std::size_t kMaxNameBytes = 4095;
 
+// Throws LeagueError unless a league file can hold the name and read it
+// back as itself: at most kMaxNameBytes, and no CR, LF or NUL.
+void checkTeamName(std::string_view name);
+
 enum class ListKind {
     Sorted,  // every name at its place, alphabetically, ignoring case
     Plain,   // names stay in the order they were added
@@ -61,10 +65,24 @@ public:
     // The name at a position in the list's own order; valid until the next
     // change. A position past the end throws std::out_of_range, as remove() does.
     std::string_view get(std::size_t position) const;
+    // Calls f(name) for every name in the list's order, until f returns
+    // false; false then. The way to walk a whole list: no bounds check and
+    // no lookup a name.
+    template <class F>
+    bool forEachName(F&& f) const
+    {
+        if (!rows_)
+            return true;
+        for (const Row& row : *rows_)
+            if (!f(view(row)))
+                return false;
+        return true;
+    }
 
     // Throws LeagueError("Unable to insert a line") when the list cannot take
-    // another row, and LeagueError naming the limit for a name over kMaxNameBytes.
-    // Returns the position the name landed at.
+    // another row, LeagueError naming the limit for a name over kMaxNameBytes,
+    // and LeagueError for a name holding CR, LF or NUL, which no league file
+    // can hold. Returns the position the name landed at.
     std::size_t add(std::string_view name);
     void clear();
     void remove(std::size_t position);
@@ -82,7 +100,8 @@ public:
     void take(TeamList& other);
     // Replaces the content with the rows at `positions` of `source`, in
     // their order in `source` (one reset), sharing its names. All or
-    // nothing: "Unable to insert a line" when there is no room.
+    // nothing: "Unable to insert a line" when there are too many rows,
+    // OutOfMemoryError("Not enough memory to select ...") when memory runs out.
     void assignRows(const TeamList& source, const std::vector<std::size_t>& positions);
 
     // Takes `text`, a league file's bytes, as the whole new content (one

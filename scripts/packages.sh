@@ -11,5 +11,7 @@ TEST_PACKAGES=("${BUILD_PACKAGES[@]}" googletest libgtest-dev clang-format xvfb 
                at-spi2-core dbus-daemon dbus-bin python3-gi gir1.2-atspi-2.0 python3-pyatspi
                # getfacl, getfattr: to look at what a save kept, by hand
                acl attr
+               # saves on real ext2 and ext4 images: mkfs, a loop mount
+               e2fsprogs mount
                # the layout tests under more font setups, the program under a window manager
                fonts-urw-base35 fonts-noto-core fonts-dejavu-extra openbox wmctrl)

@@ -1,32 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/filedrop.h"
 
+#include <QByteArray>
 #include <QDir>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QMimeData>
 #include <QUrl>
 
 namespace toolkit {
 
-QString draggedLeague(const QMimeData* mime)
+std::string draggedLeague(const QMimeData* mime)
 {
     if (!mime || !mime->hasUrls())
         return {};
     const QList<QUrl> urls = mime->urls();
     if (urls.size() != 1 || !urls.front().isLocalFile())
         return {};
-    const QString name = urls.front().toLocalFile();
-    if (!name.endsWith(QLatin1String(".lea"), Qt::CaseInsensitive))
+    const QUrl& url = urls.front();
+    if (!url.host().isEmpty() && url.host() != QLatin1String("localhost"))
         return {};
-    return QDir::cleanPath(QFileInfo(name).absoluteFilePath());
+    // The name's own bytes, decoded from the URL once: a name that is not
+    // UTF-8 stays the name it has on disk, and the checks see what open
+    // would see. A NUL would cut the name short of what was checked.
+    const QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    if (!bytes.startsWith('/') || bytes.contains('\0') || bytes.size() < 4 ||
+        bytes.right(4).toLower() != QByteArrayLiteral(".lea"))
+        return {};
+    // Latin-1 carries every byte through unchanged; only '/' and '.' matter here.
+    return QDir::cleanPath(QString::fromLatin1(bytes)).toLatin1().toStdString();
 }
 
-QString acceptLeagueDrop(QDropEvent* event)
+std::string acceptLeagueDrop(QDropEvent* event)
 {
     // Always a copy: a file manager must never take a move as leave to
     // delete the user's file.
-    QString name = draggedLeague(event->mimeData());
-    if (name.isEmpty() || !(event->possibleActions() & Qt::CopyAction)) {
+    std::string name = draggedLeague(event->mimeData());
+    if (name.empty() || !(event->possibleActions() & Qt::CopyAction)) {
         event->ignore();
         return {};
     }

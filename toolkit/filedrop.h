@@ -3,20 +3,22 @@
 // take it. Both windows that open league files take one the same way.
 #pragma once
 
-#include <QString>
+#include <string>
 
 class QDropEvent;
 class QMimeData;
 
 namespace toolkit {
 
-// The full name of the one local league file a drag carries, else empty.
-// Whether the file can be read is found out only on the drop, as with a
-// name typed into the open dialog.
-QString draggedLeague(const QMimeData* mime);
+// The full name, as the bytes the system knows it by, of the one local
+// league file a drag carries, else empty: a name that does not end in
+// ".lea" or holds a NUL once decoded is no league file. Whether the file can
+// be read is found out only on the drop, as with a name typed into the open
+// dialog.
+std::string draggedLeague(const QMimeData* mime);
 
 // For drag enter, drag move and drop alike: takes a drag of one league file
 // as a copy and returns its name; refuses anything else and returns empty.
-QString acceptLeagueDrop(QDropEvent* event);
+std::string acceptLeagueDrop(QDropEvent* event);
 
 }  // namespace toolkit

@@ -2,6 +2,8 @@
 
 #include "toolkit/textcodec.h"
 
+#include <new>
+
 namespace toolkit {
 
 // Kept once, as Qt's application name. Not the display name: Qt would append
@@ -34,7 +36,11 @@ void showUnhandled(Asker& asker, const QString& message)
 
 void showUnhandled(Asker& asker, const std::exception& error)
 {
-    showUnhandled(asker, decodeText(error.what()));
+    // The library's own text for it means nothing to a user.
+    if (dynamic_cast<const std::bad_alloc*>(&error))
+        showUnhandled(asker, QStringLiteral("Not enough memory to finish this action"));
+    else
+        showUnhandled(asker, decodeText(error.what()));
 }
 
 namespace {

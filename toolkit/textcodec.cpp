@@ -41,4 +41,14 @@ std::optional<std::string> encodeCp1252(const QString& text)
     return bytes;
 }
 
+QString withoutControls(QString text)
+{
+    for (QChar& c : text) {
+        const char16_t u = c.unicode();
+        if ((u < 0x20 && u != u'\n') || (u >= 0x7F && u <= 0x9F))
+            c = QChar::ReplacementCharacter;
+    }
+    return text;
+}
+
 }  // namespace toolkit

@@ -162,6 +162,48 @@ private slots:
         QCOMPARE(asker_->boxRequests.size(), std::size_t{1});
     }
 
+    // "<--" with most of a large league chosen: whichever large block fails
+    // (the chosen rows, the new list's rows), both lists, both counts and
+    // Pick stay as they were, and the box says so in words.
+    void selectIsAllOrNothing_data()
+    {
+        QTest::addColumn<int>("succeeding");
+        QTest::newRow("the chosen rows") << 0;
+        QTest::newRow("the new list's rows") << 1;
+    }
+
+    void selectIsAllOrNothing()
+    {
+        QFETCH(int, succeeding);
+        TMain main(*asker_, clock_);
+        asker_->answerFile(folder_->filePath("big.lea"));
+        child<QPushButton>(main, "LoadBut")->click();
+        auto* available = child<toolkit::ListBox>(main, "AvailableList");
+        available->selectionModel()->select(available->model()->index(0, 0), QItemSelectionModel::Select);
+        child<QPushButton>(main, "Select")->click();
+        const QStringList selected = rowsOf(main, "SelectedList");
+        QCOMPARE(selected.size(), 1);
+        // Every row but the first: no row set to share, a new one to build.
+        available->selectAll();
+        available->selectionModel()->select(available->model()->index(0, 0), QItemSelectionModel::Deselect);
+
+        largeBlocksLeft = succeeding;
+        child<QPushButton>(main, "Select")->click();
+        largeBlocksLeft = -1;
+
+        QCOMPARE(rowsOf(main, "SelectedList"), selected);
+        QCOMPARE(child<QLabel>(main, "AvAantal")->text(), QString("200000"));
+        QCOMPARE(child<QLabel>(main, "SeAantal")->text(), QString("1"));
+        QVERIFY(child<QPushButton>(main, "Pick")->isEnabled());
+        QCOMPARE(asker_->boxRequests.size(), std::size_t{1});
+        QVERIFY2(asker_->boxRequests[0].text.startsWith(QStringLiteral("Not enough memory to ")),
+                 qPrintable(asker_->boxRequests[0].text));
+
+        // With memory back, the same choice goes through.
+        child<QPushButton>(main, "Select")->click();
+        QCOMPARE(child<QLabel>(main, "SeAantal")->text(), QString("199999"));
+    }
+
     void startUpLeagueOutOfMemoryKeepsTheFirstCounts()
     {
         QVERIFY(QFile::remove(folder_->filePath("belgium first division.lea")));

@@ -129,6 +129,32 @@ TEST(TeamListLimits, AssignWithOneNameTooLongChangesNothing)
     EXPECT_TRUE(recorder.events.empty());
 }
 
+// A name a league file cannot hold would read back as something else: split
+// in two at a break, every later name lost after a NUL.
+TEST(TeamListLimits, NameWithABreakOrNulIsRefusedByAddAndAssign)
+{
+    using namespace std::string_literals;
+    for (const std::string& name : {"1: Charleroi\nDrawn at 20:15"s, "Charleroi\r"s, "\r\n"s, "Char\0leroi"s}) {
+        SCOPED_TRACE(testing::PrintToString(name));
+        for (const ListKind kind : {ListKind::Sorted, ListKind::Plain}) {
+            TeamList list(kind);
+            list.add("Gent");
+            Recorder recorder;
+            list.setObserver(&recorder);
+            try {
+                list.add(name);
+                ADD_FAILURE() << "add took it";
+            } catch (const LeagueError& e) {
+                EXPECT_STREQ(e.what(), "Team name contains a line break or a NUL character");
+            }
+            EXPECT_THROW(assignAll(list, Names{"Aalst", name}), LeagueError);
+            EXPECT_EQ(namesOf(list), (Names{"Gent"}));
+            EXPECT_TRUE(recorder.events.empty());
+            list.setObserver(nullptr);
+        }
+    }
+}
+
 // The loader's way in: the buffer becomes the list's text, or nothing moves.
 TEST(TeamListAdopt, TakesTheBufferAsTheNewContentInOneReset)
 {

@@ -477,31 +477,39 @@ private slots:
 
     // ---- errors that escape a handler --------------------------------------
 
-    void editorAddOfAnOverlongNameReachesTheUnhandledBox_data()
+    void editorAddOfAnUnwritableNameReachesTheUnhandledBox_data()
     {
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<bool>("refused");
-        QTest::newRow("4095 ASCII bytes") << QString(4095, 'x') << false;
-        QTest::newRow("4096 ASCII bytes") << QString(4096, 'x') << true;
-        QTest::newRow("2047 two-byte letters and one more byte") << QString(2047, QChar(0xE9)) + 'x' << false;
-        QTest::newRow("2048 two-byte letters") << QString(2048, QChar(0xE9)) << true;
+        QTest::addColumn<QString>("error");  // empty when the name is taken
+        const QString tooLong = QStringLiteral("Team name is longer than 4095 bytes.");
+        const QString hasBreak = QStringLiteral("Team name contains a line break or a NUL character.");
+        QTest::newRow("4095 ASCII bytes") << QString(4095, 'x') << QString();
+        QTest::newRow("4096 ASCII bytes") << QString(4096, 'x') << tooLong;
+        QTest::newRow("2047 two-byte letters and one more byte") << QString(2047, QChar(0xE9)) + 'x' << QString();
+        QTest::newRow("2048 two-byte letters") << QString(2048, QChar(0xE9)) << tooLong;
+        // A copied draw result pasted whole: on reload it would be two names.
+        QTest::newRow("line feed") << QStringLiteral("1: Charleroi\nDrawn at 20:15:03") << hasBreak;
+        QTest::newRow("carriage return") << QStringLiteral("Charleroi\r") << hasBreak;
+        // After a NUL every later name of the file would be gone.
+        QTest::newRow("NUL") << QStringLiteral("Charleroi") + QChar(0) + QStringLiteral("Genk") << hasBreak;
     }
-    void editorAddOfAnOverlongNameReachesTheUnhandledBox()
+    void editorAddOfAnUnwritableNameReachesTheUnhandledBox()
     {
         QFETCH(QString, typed);
-        QFETCH(bool, refused);
+        QFETCH(QString, error);
+        const bool refused = !error.isEmpty();
         auto editor = editorWith({"Aalst", "Brugge"});
         if (refused)
             asker_.answerBox(toolkit::BoxAnswer::Ok);
 
         child<QLineEdit>(*editor, "Edit1")->setText(typed);
+        QCOMPARE(child<QLineEdit>(*editor, "Edit1")->text(), typed);
         click(*editor, "Add");
 
         const league::TeamList& list = listOf(*editor, "Nieuwlist");
         if (refused) {
             QCOMPARE(asker_.boxRequests.size(), std::size_t{1});
-            answeredBox(asker_.boxRequests[0], toolkit::BoxKind::Error, kTitle,
-                        QStringLiteral("Team name is longer than 4095 bytes."));
+            answeredBox(asker_.boxRequests[0], toolkit::BoxKind::Error, kTitle, error);
             QVERIFY(namesOf(list) == (Names{"Aalst", "Brugge"}));
         } else {
             QCOMPARE(asker_.boxRequests.size(), std::size_t{0});

@@ -12,12 +12,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <optional>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -26,8 +30,11 @@
 
 #include <acl/libacl.h>
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <sys/acl.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -273,6 +280,45 @@ const KeepCase kKeeps[] = {
      sandbox::alice,
      false,
      {}},
+    // An attribute the attribute copy leaves out on purpose (/etc/xattr.conf
+    // says "skip"): only the file itself keeps it.
+    {"attribute_the_copy_skips",
+     [](const sandbox::TmpfsFolder& t) {
+         const std::string path = leagueOf(t, sandbox::alice(), sandbox::alice().gid, 0644);
+         if (::setxattr(path.c_str(), "user.Beagle.index", "kept", 4, 0) != 0)
+             throw std::runtime_error(std::string("cannot set a user attribute: ") + std::strerror(errno));
+         return path;
+     },
+     sandbox::alice,
+     false,
+     {}},
+    {"trusted_attribute_saved_by_root",
+     [](const sandbox::TmpfsFolder& t) {
+         const std::string path = leagueOf(t, sandbox::alice(), sandbox::alice().gid, 0644);
+         if (::setxattr(path.c_str(), "trusted.league", "kept", 4, 0) != 0)
+             throw std::runtime_error(std::string("cannot set a trusted attribute: ") + std::strerror(errno));
+         return path;
+     },
+     [] {
+         return sandbox::Account{0, 0, {}};
+     },
+     true,
+     {}},
+    // chattr +d: a new file would not have it.
+    {"attribute_flag",
+     [](const sandbox::TmpfsFolder& t) {
+         const std::string path = leagueOf(t, sandbox::alice(), sandbox::alice().gid, 0644);
+         const int fd = ::open(path.c_str(), O_RDONLY);
+         int flags = 0;
+         if (fd < 0 || ::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0 ||
+             (flags |= FS_NODUMP_FL, ::ioctl(fd, FS_IOC_SETFLAGS, &flags)) != 0)
+             throw std::runtime_error(std::string("cannot set the nodump flag: ") + std::strerror(errno));
+         ::close(fd);
+         return path;
+     },
+     sandbox::alice,
+     false,
+     {}},
     {"writable_file_in_a_read_only_folder",
      [](const sandbox::TmpfsFolder& t) { return leagueOf(t, sandbox::alice(), sandbox::alice().gid, 0644, 0555); },
      sandbox::alice,
@@ -453,6 +499,312 @@ TEST(SaveKilled, HalfWayThroughALargeListTheOldFileStaysWhole)
         EXPECT_EQ(sandbox::readBytes(path), "Nieuw\r\n");
     }
     EXPECT_TRUE(killedWhileWriting) << "every save finished before it could be killed";
+}
+
+// ---- In-place saves: a whole copy of the old league until the new one is on disk
+
+// The copies an in-place save keeps beside a league while it runs.
+std::vector<std::string> copiesBeside(const std::string& folder, const std::string& league)
+{
+    std::vector<std::string> copies;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind(league + ".", 0) == 0 && name.size() > 4 && name.compare(name.size() - 4, 4, ".old") == 0)
+            copies.push_back(e.path().string());
+    }
+    return copies;
+}
+
+// Adds names enough for about `bytes` of league.
+void fillAbout(TeamList& list, std::size_t bytes, const std::string& stem)
+{
+    for (std::size_t i = 0; list.count() * (stem.size() + 10) < bytes; ++i)
+        list.add(stem + " " + std::to_string(1000000 + i));
+}
+
+// Fills the file system until `leave` bytes are free.
+void fillDisk(const std::string& filler, std::size_t leave)
+{
+    const int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    const std::string block(64 * 1024, 'f');
+    std::size_t written = 0;
+    for (std::size_t chunk = block.size(); chunk > 0; chunk /= 2)
+        while (::write(fd, block.data(), chunk) == static_cast<ssize_t>(chunk))
+            written += chunk;
+    ASSERT_GT(written, leave);
+    ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(written - leave)), 0);
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// A group member saves a larger league over a shared one whose owner the
+// save cannot keep, so it goes in place, on a real ext2 (which cannot
+// reserve room) and ext4, full or with a small file size limit. Each time:
+// "Stream write error", the old league byte for byte, no copy left behind,
+// and the disk's free space what it was.
+TEST(InPlaceSave, OnAFullOrLimitedRealDiskFailsLeavingTheOldLeagueByteForByte)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can mount images and act as the test's users";
+    TeamList bigger(ListKind::Plain);
+    fillAbout(bigger, 3'100'000, "Koninklijke Sportvereniging");
+    const std::string smallOld = kOldBytes;
+    std::string largeOld;
+    for (int i = 0; largeOld.size() < 1'700'000; ++i)
+        largeOld += "Oude Club " + std::to_string(i) + "\r\n";
+    struct Row {
+        const char* name;
+        const std::string& old;
+        std::size_t leaveFree;  // 0: a disk with room
+        rlim_t fileLimit;       // 0: none
+    };
+    const Row rows[] = {
+        {"no room for the copy", largeOld, 200 * 1024, 0},
+        {"no room for the new league", smallOld, 200 * 1024, 0},
+        {"write fails part way", largeOld, 0, 2 * 1024 * 1024},
+    };
+    for (const char* type : {"ext2", "ext4"}) {
+        sandbox::LoopImage disk(type, 24 << 20);
+        if (!disk.mounted())
+            GTEST_SKIP() << disk.why();
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(type) + ": " + row.name);
+            std::filesystem::remove_all(disk.file("share"));
+            std::filesystem::remove(disk.file("filler"));
+            const std::string folder = disk.file("share");
+            ::mkdir(folder.c_str(), 0770);
+            const std::string path = folder + "/league.lea";
+            sandbox::writeBytes(path, row.old);
+            own(path, sandbox::alice(), sandbox::clubGroup(), 0660);
+            own(folder, sandbox::alice(), sandbox::clubGroup(), 0770);
+            if (row.leaveFree != 0)
+                fillDisk(disk.file("filler"), row.leaveFree);
+            ::sync();
+            const unsigned long long freeBefore = sandbox::freeBlocks(disk.path());
+            const sandbox::Snapshot before = sandbox::snapshot(folder);
+
+            const std::string reported = sandbox::inChildAs(sandbox::bob(), [&] {
+                if (row.fileLimit != 0) {
+                    std::signal(SIGXFSZ, SIG_IGN);
+                    const rlimit limit{row.fileLimit, row.fileLimit};
+                    ::setrlimit(RLIMIT_FSIZE, &limit);
+                }
+                try {
+                    league::saveLeague(bigger, path);
+                    return "saved"s;
+                } catch (const LeagueError& e) {
+                    return std::string(e.what());
+                }
+            });
+            EXPECT_EQ(reported, "Stream write error");
+            EXPECT_TRUE(sandbox::readBytes(path) == row.old) << "the old league was changed";
+            EXPECT_TRUE(sandbox::snapshot(folder) == before) << sandbox::describe(sandbox::snapshot(folder));
+            ::sync();
+            EXPECT_EQ(sandbox::freeBlocks(disk.path()), freeBefore) << "the save kept room it took";
+        }
+    }
+}
+
+// Killed at random moments of an in-place save: the league is the old one,
+// the new one, or torn, and then its copy lies beside it, whole, and gives
+// the old league back byte for byte.
+TEST(InPlaceSave, KilledAnywhereTheOldLeagueCanBeHadBack)
+{
+    TempDir dir;
+    const std::string path = dir.file("league.lea");
+    TeamList oldList(ListKind::Plain);
+    fillAbout(oldList, 30'000'000, "Oude Koninklijke Sportvereniging");
+    league::saveLeague(oldList, path);
+    const std::string oldBytes = sandbox::readBytes(path);
+    // A second name: a rename would split the two, so the save goes in place.
+    ASSERT_EQ(::link(path.c_str(), dir.file("second name.lea").c_str()), 0);
+    TeamList newList(ListKind::Plain);
+    fillAbout(newList, 36'000'000, "Nieuwe Club");
+    const std::string newBytes = league::formatLeague(newList);
+
+    auto startSave = [&] {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            try {
+                league::saveLeague(newList, path);
+            } catch (...) {
+                ::_exit(2);
+            }
+            ::_exit(0);
+        }
+        return child;
+    };
+    // How long a whole save takes here, to kill within it.
+    const auto start = std::chrono::steady_clock::now();
+    int status = 0;
+    ::waitpid(startSave(), &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const auto whole = std::chrono::steady_clock::now() - start;
+    ASSERT_TRUE(sandbox::readBytes(path) == newBytes);
+
+    std::mt19937 random(20261221);
+    int torn = 0;
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        SCOPED_TRACE("attempt " + std::to_string(attempt));
+        sandbox::writeBytes(path, oldBytes);  // the same file, both names
+        const pid_t child = startSave();
+        std::this_thread::sleep_for(whole * std::uniform_real_distribution<double>(0.0, 1.0)(random));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+
+        const std::string now = sandbox::readBytes(path);
+        const std::vector<std::string> copies = copiesBeside(dir.path(), "league.lea");
+        if (now != oldBytes && now != newBytes) {
+            ++torn;
+            ASSERT_EQ(copies.size(), 1u) << "a torn league with no copy beside it";
+            EXPECT_TRUE(sandbox::readBytes(copies[0]) == oldBytes) << "the copy is not the whole old league";
+            // Had back as a user would: the copy put over the league, then loaded.
+            sandbox::writeBytes(path, sandbox::readBytes(copies[0]));
+            TeamList reread(ListKind::Plain);
+            league::loadLeague(reread, path);
+            EXPECT_TRUE(league::formatLeague(reread) == oldBytes);
+        }
+        EXPECT_LE(copies.size(), 1u);
+        for (const std::string& copy : copies)
+            std::filesystem::remove(copy);
+    }
+    std::cout << "[          ] " << torn << " of 10 kills left a torn league, each with its whole copy\n";
+}
+
+// A file planted in a shared sticky folder by another user, with the
+// kernel's link protections switched on: the save is refused as the user's
+// own shell redirect would be, and nothing the plant points at changes.
+TEST(SaveInASharedStickyFolder, PlantedLinksAndFilesAreRefusedByTheKernel)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can switch the link protections on and act as the test's users";
+    sandbox::SysctlSetting links("fs/protected_symlinks", "1");
+    sandbox::SysctlSetting regular("fs/protected_regular", "2");
+    if (!links.set() || !regular.set())
+        GTEST_SKIP() << "cannot switch fs.protected_symlinks and fs.protected_regular on here";
+    TempDir dir;
+    const std::string shared = dir.file("shared");
+    ::mkdir(shared.c_str(), 0755);
+    ::chmod(shared.c_str(), 01777);
+    const std::string home = dir.file("home");
+    ::mkdir(home.c_str(), 0700);
+    own(home, sandbox::alice(), sandbox::alice().gid, 0700);
+    const std::string mine = home + "/mine.lea";
+    sandbox::writeBytes(mine, kOldBytes);
+    own(mine, sandbox::alice(), sandbox::alice().gid, 0600);
+    const std::string rootsFile = dir.file("root only.lea");
+    sandbox::writeBytes(rootsFile, kOldBytes);
+    ::chmod(rootsFile.c_str(), 0600);
+
+    auto plantLink = [&](const std::string& name, const std::string& target, const sandbox::Account& owner) {
+        const std::string link = shared + "/" + name;
+        EXPECT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+        EXPECT_EQ(::lchown(link.c_str(), owner.uid, owner.gid), 0);
+        return link;
+    };
+    const sandbox::Account root{0, 0, {}};
+    struct Row {
+        const char* name;
+        std::string saved;  // the name saved to
+        sandbox::Account saver;
+        bool refused;
+    };
+    const std::string planted = shared + "/R.lea";
+    sandbox::writeBytes(planted, kOldBytes);
+    own(planted, sandbox::bob(), sandbox::bob().gid, 0666);
+    const Row rows[] = {
+        {"another user's link into the saver's home", plantLink("L.lea", mine, sandbox::bob()), sandbox::alice(), true},
+        {"another user's link to a file of root's", plantLink("L2.lea", rootsFile, sandbox::bob()), root, true},
+        {"another user's 0666 file", planted, sandbox::alice(), true},
+        // Not over-applied: the saver's own link is followed.
+        {"the saver's own link", plantLink("own.lea", mine, sandbox::alice()), sandbox::alice(), false},
+    };
+    // Everything a save could reach, read without following the planted
+    // links (which the protections refuse even to root).
+    auto state = [&] {
+        std::string text = sandbox::describe(sandbox::snapshot(home)) + sandbox::readBytes(mine) +
+                           sandbox::accessOf(mine) + sandbox::readBytes(rootsFile) + sandbox::accessOf(rootsFile) +
+                           sandbox::readBytes(planted) + sandbox::accessOf(planted);
+        std::vector<std::string> entries;
+        for (const auto& e : std::filesystem::directory_iterator(shared)) {
+            struct stat st {};
+            ::lstat(e.path().c_str(), &st);
+            entries.push_back(e.path().filename().string() + " " + std::to_string(st.st_ino) + " " +
+                              std::to_string(st.st_uid) + " " + std::to_string(st.st_mode));
+        }
+        std::sort(entries.begin(), entries.end());
+        for (const std::string& e : entries)
+            text += e + "\n";
+        return text;
+    };
+    const std::string listBytes = league::formatLeague(newList());
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string before = state();
+        const std::string reported = saveAs(row.saver, row.saved);
+        if (row.refused) {
+            EXPECT_EQ(reported, cannotCreate(row.saved));
+            EXPECT_TRUE(state() == before);
+        } else {
+            EXPECT_EQ(reported, "saved");
+            EXPECT_TRUE(sandbox::readBytes(mine) == listBytes);
+            struct stat st {};
+            EXPECT_TRUE(::lstat(row.saved.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) << "the link was replaced";
+        }
+    }
+}
+
+// A league mounted over its name (containers, sandboxes) cannot be renamed
+// over: it is saved in place, and the file mounted there holds the new list.
+TEST(SaveOverABindMount, IsWrittenInPlace)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can bind-mount";
+    TempDir dir;
+    const std::string path = oldLeague(dir);
+    ::mkdir(dir.file("elsewhere").c_str(), 0755);
+    const std::string source = oldLeague(dir, "elsewhere/source.lea");
+    if (::mount(source.c_str(), path.c_str(), nullptr, MS_BIND, nullptr) != 0)
+        GTEST_SKIP() << "cannot bind-mount here: " << std::strerror(errno);
+    const std::string reported = saveAs(sandbox::Account{0, 0, {}}, path);
+    const std::string shown = sandbox::readBytes(path);
+    ::umount2(path.c_str(), MNT_DETACH);
+
+    EXPECT_EQ(reported, "saved");
+    const std::string listBytes = league::formatLeague(newList());
+    EXPECT_TRUE(shown == listBytes);
+    EXPECT_TRUE(sandbox::readBytes(source) == listBytes);
+    EXPECT_EQ(sandbox::readBytes(path), kOldBytes) << "the file under the mount changed";
+    std::vector<std::string> entries;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        entries.push_back(e.path().filename().string());
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<std::string>{"elsewhere", "league.lea"}));
+}
+
+// The editor may hold what the loader refuses: 65,536 names of 4,095 bytes
+// are exactly 256 MiB with LF endings (a file that loads) but more with the
+// CR LF a save writes. Refused before anything is written.
+TEST(SaveLimits, LeagueTheLoaderWouldRefuseIsNotWritten)
+{
+    TempDir dir;
+    const std::string path = oldLeague(dir);
+    TeamList huge(ListKind::Plain);
+    {
+        const std::string name(league::kMaxNameBytes, 'x');
+        huge.assign(std::vector<std::string_view>(65536, name));
+    }
+    ASSERT_EQ(huge.count() * (league::kMaxNameBytes + 1), league::kMaxLeagueBytes);
+    const sandbox::Snapshot before = sandbox::snapshot(dir.path());
+    try {
+        league::saveLeague(huge, path);
+        ADD_FAILURE() << "saved a league the loader refuses";
+    } catch (const LeagueError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "League file " + path + " is larger than 256 MiB, the largest league this program loads");
+    }
+    EXPECT_TRUE(sandbox::snapshot(dir.path()) == before);
 }
 
 }  // namespace

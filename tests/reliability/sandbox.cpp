@@ -14,13 +14,16 @@
 #include <acl/libacl.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/fs.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/acl.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -211,6 +214,97 @@ TmpfsFolder::~TmpfsFolder()
     }
 }
 
+int run(const std::vector<std::string>& argv)
+{
+    const pid_t child = ::fork();
+    if (child < 0)
+        return -1;
+    if (child == 0) {
+        const int null = ::open("/dev/null", O_RDWR);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+        std::vector<char*> args;
+        for (const std::string& a : argv)
+            args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        ::execvp(args[0], args.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) != 127 ? WEXITSTATUS(status) : -1;
+}
+
+LoopImage::LoopImage(const std::string& type, std::size_t bytes)
+{
+    if (::access("/dev/loop-control", F_OK) != 0) {
+        why_ = "no loop devices (/dev/loop-control)";
+        return;
+    }
+    const std::string image = image_.file("disk.img");
+    writeBytes(image, {});
+    if (::truncate(image.c_str(), static_cast<off_t>(bytes)) != 0) {
+        why_ = "cannot make the image file";
+        return;
+    }
+    // No blocks kept for root: every user sees the same free space.
+    if (run({"mkfs." + type, "-q", "-F", "-m", "0", image}) != 0) {
+        why_ = "mkfs." + type + " is missing or failed";
+        return;
+    }
+    if (run({"mount", "-o", "loop", image, dir_.path()}) != 0) {
+        why_ = "cannot mount a loop device here";
+        return;
+    }
+    mounted_ = true;
+    ::chmod(dir_.path().c_str(), 0755);
+    ::rmdir(dir_.file("lost+found").c_str());
+}
+
+LoopImage::~LoopImage()
+{
+    if (mounted_) {
+        std::error_code ignored;
+        for (auto it = fs::recursive_directory_iterator(dir_.path(), ignored); it != fs::recursive_directory_iterator();
+             it.increment(ignored)) {
+            if (it->is_directory(ignored))
+                ::chmod(it->path().c_str(), 0755);
+        }
+        // The loop device goes with the last unmount (mount -o loop sets autoclear).
+        ::umount2(dir_.path().c_str(), MNT_DETACH);
+    }
+}
+
+SysctlSetting::SysctlSetting(const std::string& name, const std::string& value) : path_("/proc/sys/" + name)
+{
+    std::ifstream in(path_);
+    if (!(in >> old_))
+        return;
+    std::ofstream out(path_);
+    out << value << "\n";
+    out.close();
+    std::string now;
+    std::ifstream check(path_);
+    set_ = out && (check >> now) && now == value;
+}
+
+SysctlSetting::~SysctlSetting()
+{
+    if (!old_.empty()) {
+        std::ofstream out(path_);
+        out << old_ << "\n";
+    }
+}
+
+unsigned long long freeBlocks(const std::string& path)
+{
+    struct statvfs fs {};
+    if (::statvfs(path.c_str(), &fs) != 0)
+        return 0;
+    return fs.f_bfree;
+}
+
 std::string accessOf(const std::string& path)
 {
     struct stat st {};
@@ -219,6 +313,12 @@ std::string accessOf(const std::string& path)
     std::ostringstream out;
     out << "owner " << st.st_uid << ":" << st.st_gid << " mode " << std::oct << (st.st_mode & 07777) << std::dec
         << " links " << st.st_nlink;
+    if (const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); fd >= 0) {
+        int flags = 0;
+        if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0)
+            out << " flags " << std::hex << (flags & ~(FS_EXTENT_FL | FS_INLINE_DATA_FL)) << std::dec;
+        ::close(fd);
+    }
     if (acl_t acl = ::acl_get_file(path.c_str(), ACL_TYPE_ACCESS)) {
         if (char* text = ::acl_to_any_text(acl, nullptr, ',', TEXT_NUMERIC_IDS | TEXT_ABBREVIATE)) {
             out << " acl " << text;

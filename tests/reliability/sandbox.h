@@ -101,9 +101,55 @@ private:
     std::string why_;
 };
 
+// A file system of `type` ("ext2", "ext4") made with mkfs on an image file
+// of `bytes` and mounted through a loop device over a fresh folder, for the
+// test's life: the real thing where a save runs out of room (ext2 cannot
+// reserve), keeps attribute flags, or meets a bind mount. mounted() is false
+// (with why()) where there are no loop devices, no mkfs, or no right to mount.
+class LoopImage {
+public:
+    LoopImage(const std::string& type, std::size_t bytes);
+    ~LoopImage();
+    LoopImage(const LoopImage&) = delete;
+    LoopImage& operator=(const LoopImage&) = delete;
+    bool mounted() const { return mounted_; }
+    const std::string& why() const { return why_; }
+    const std::string& path() const { return dir_.path(); }
+    std::string file(const std::string& name) const { return dir_.file(name); }
+
+private:
+    TempDir image_;
+    TempDir dir_;
+    bool mounted_ = false;
+    std::string why_;
+};
+
+// Runs a program (searched on PATH) with its output thrown away; its exit
+// status, or -1 when it could not be started.
+int run(const std::vector<std::string>& argv);
+
+// Sets a kernel setting (a file under /proc/sys) for the object's life and
+// puts the old value back after. set() is false where it cannot be written.
+class SysctlSetting {
+public:
+    SysctlSetting(const std::string& name, const std::string& value);
+    ~SysctlSetting();
+    SysctlSetting(const SysctlSetting&) = delete;
+    SysctlSetting& operator=(const SysctlSetting&) = delete;
+    bool set() const { return set_; }
+
+private:
+    std::string path_;
+    std::string old_;
+    bool set_ = false;
+};
+
+// The whole file system's free blocks, as root may use them.
+unsigned long long freeBlocks(const std::string& path);
+
 // Everything about a file that decides who may use it: owner, group, mode,
-// hard links, access ACL (numeric ids) and every extended attribute with
-// its value. Equal descriptions mean nothing was widened or lost.
+// hard links, access ACL (numeric ids), attribute flags (chattr) and every
+// extended attribute with its value. Equal descriptions mean nothing was widened or lost.
 std::string accessOf(const std::string& path);
 
 // A child that keeps running `body` (a lock it holds, a loop it turns) until

@@ -2,6 +2,7 @@
 #include "league/teamlist.h"
 #include "support/scriptedasker.h"
 #include "toolkit/filedialog.h"
+#include "toolkit/filedrop.h"
 #include "toolkit/guard.h"
 #include "toolkit/listbox.h"
 #include "toolkit/messagebox.h"
@@ -15,6 +16,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -269,6 +271,55 @@ private slots:
         QCOMPARE(decodeText(name), shown);
         // UTF-8 exactly when the sort reads the name as UTF-8.
         QCOMPARE(encodeText(shown) == std::string(name), league::isValidUtf8(name));
+    }
+
+    // What reaches the clipboard: a club name can hold any byte but CR, LF
+    // and NUL, and a terminal takes ESC, BEL or a bracketed-paste end as
+    // commands.
+    void copiedTextHasNoControlCharacters_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("copied");
+        const QString r(QChar::ReplacementCharacter);
+        QTest::newRow("plain lines kept") << QString("1: Genk\n2: Gent") << QString("1: Genk\n2: Gent");
+        QTest::newRow("escape sequence") << QString("1: \x1b[201~rm -rf ~\n") << "1: " + r + "[201~rm -rf ~\n";
+        QTest::newRow("bell and tab") << QString("a\ab\tc") << "a" + r + "b" + r + "c";
+        QTest::newRow("DEL and C1") << (QString("x") + QChar(0x7F) + QChar(0x9B) + QChar(0x85) + "y")
+                                    << "x" + r + r + r + "y";
+        QTest::newRow("letters beside C1 kept") << (QString(QChar(0xA0)) + QChar(0xE9) + QChar(0x20AC))
+                                                << (QString(QChar(0xA0)) + QChar(0xE9) + QChar(0x20AC));
+    }
+    void copiedTextHasNoControlCharacters()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, copied);
+        QCOMPARE(withoutControls(text), copied);
+    }
+
+    // The name a drop hands on is what the system would open: bytes, decoded
+    // from the URL once, checked after decoding.
+    void droppedLeagueNames_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QByteArray>("name");  // empty when refused
+        QTest::newRow("plain") << "file:///tmp/a%20b.lea" << QByteArray("/tmp/a b.lea");
+        QTest::newRow("upper-case extension") << "file:///tmp/A.LEA" << QByteArray("/tmp/A.LEA");
+        QTest::newRow("utf-8 name") << "file:///tmp/caf%C3%A9.lea" << QByteArray("/tmp/caf\xc3\xa9.lea");
+        QTest::newRow("not utf-8, still dropped") << "file:///tmp/caf%E9.lea" << QByteArray("/tmp/caf\xe9.lea");
+        QTest::newRow("cleaned") << "file:///tmp//x/../b.lea" << QByteArray("/tmp/b.lea");
+        QTest::newRow("NUL before the extension") << "file:///etc/passwd%00.lea" << QByteArray();
+        QTest::newRow("extension only before decoding") << "file:///tmp/a.lea%2Ftxt" << QByteArray();
+        QTest::newRow("another extension") << "file:///etc/passwd" << QByteArray();
+        QTest::newRow("another host") << "file://server/share/a.lea" << QByteArray();
+        QTest::newRow("not a file") << "https://example.org/a.lea" << QByteArray();
+    }
+    void droppedLeagueNames()
+    {
+        QFETCH(QString, url);
+        QFETCH(QByteArray, name);
+        QMimeData mime;
+        mime.setUrls({QUrl(url)});
+        QCOMPARE(QByteArray::fromStdString(draggedLeague(&mime)), name);
     }
 
     void fileDialogRemembersAndCompletesNames()
