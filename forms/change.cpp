@@ -110,27 +110,42 @@ Tchangeform::Tchangeform(toolkit::Asker& asker, QWidget* parent)
     Bevel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Label1 = label(client_, "Label1", QStringLiteral("Current file :"), 0, 328, 56, 13);
     Label2 = label(client_, "Label2", QString(), 64, 328, 0, 13);
+    Label2->setAccessibleName(QStringLiteral("Current file"));
+    // The caption and what it captions point at each other for assistive
+    // technology; no caption here has an "&", so no shortcut comes with it.
+    Label1->setBuddy(Label2);
     showCurrentFile(QStringLiteral("<void>"));
     Label3 = label(client_, "Label3", QStringLiteral("Fill in the team :"), 64, 10, 73, 13);
     Label4 = label(client_, "Label4", QStringLiteral("and press :"), 296, 10, 52, 13);
 
     Nieuwlist = placed(new toolkit::ListBox(teams_, client_), "Nieuwlist", 144, 40, 150, 280);
     Nieuwlist->setSelectionMode(QAbstractItemView::SingleSelection);
+    Nieuwlist->setAccessibleName(QStringLiteral("League teams"));
+    Nieuwlist->setAccessibleDescription(QStringLiteral("The teams of the league, in the order they were added"));
     Nieuwlist->setContextMenuPolicy(Qt::CustomContextMenu);
     Nieuwlist->installEventFilter(this);
     Edit1 = placed(new QLineEdit(client_), "Edit1", 144, 8, 150, 21);
+    Edit1->setAccessibleName(QStringLiteral("Team name"));
+    Label3->setBuddy(Edit1);
     // The edit box takes dropped text for itself; a league file it passes on.
     Edit1->installEventFilter(this);
     Add = button(client_, "Add", QStringLiteral("+"), 352, 8, 25, 25);
+    Add->setAccessibleName(QStringLiteral("Add"));
+    Add->setAccessibleDescription(QStringLiteral("Add the typed team at the end of the list"));
     Save = button(client_, "Save", QStringLiteral("Save"), 40, 56, 75, 25);
+    Save->setAccessibleDescription(QStringLiteral("Save the list as a league file"));
     Open = button(client_, "Open", QStringLiteral("Open"), 40, 84, 75, 25);
+    Open->setAccessibleDescription(QStringLiteral("Open a league file"));
     Empty = button(client_, "Empty", QStringLiteral("Delete All"), 40, 140, 75, 25);
+    Empty->setAccessibleDescription(QStringLiteral("Empty the list"));
     StatusBar1 = placed(new toolkit::StatusBar({{100, toolkit::Bevel::Sunken, Qt::AlignLeft, branding::credit()},
                                                 {150, toolkit::Bevel::Sunken, Qt::AlignLeft, branding::homeAddress()},
                                                 {0, toolkit::Bevel::Raised, Qt::AlignLeft, branding::version()}},
                                                client_),
                         "StatusBar1", 0, 345, 379, 19);
+    StatusBar1->setAccessibleName(QStringLiteral("Status bar"));
     BitBtn1 = placed(toolkit::PictureButton::closeButton(client_), "BitBtn1", 40, 168, 75, 25);
+    BitBtn1->setAccessibleDescription(QStringLiteral("Close the window"));
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));

@@ -59,10 +59,12 @@ THelp::THelp(toolkit::Asker& asker, QWidget* parent) : QDialog(parent), asker_(a
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setTabChangesFocus(true);
     Memo1->setPlainText(QStringLiteral("Memo1"));
+    Memo1->setAccessibleName(QStringLiteral("Help text"));
 
     BitBtn1 = toolkit::PictureButton::closeButton(this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setGeometry(640, 104, 75, 25);
+    BitBtn1->setAccessibleDescription(QStringLiteral("Close the window"));
 
     setTabOrder(Memo1, BitBtn1);
     Memo1->setFocus();

@@ -182,7 +182,9 @@ void TMain::createControls()
     results_.createResultLabels(client);
 
     SeAantal = makeLabel(client, QStringLiteral("SeAantal"), QStringLiteral("10"), {kSeAantalLeft, 144});
+    SeAantal->setAccessibleName(QStringLiteral("Selected teams count"));
     AvAantal = makeLabel(client, QStringLiteral("AvAantal"), QStringLiteral("10"), {kAvAantalLeft, 144});
+    AvAantal->setAccessibleName(QStringLiteral("Available teams count"));
 
     results_.createPlayerNumbers(client);
 
@@ -191,6 +193,7 @@ void TMain::createControls()
 
     Label19 = makeLabel(client, QStringLiteral("Label19"), QStringLiteral("Players selected"), {312, 56});
     Label20 = makeLabel(client, QStringLiteral("Label20"), QStringLiteral("1"), {296, 56});
+    Label20->setAccessibleName(QStringLiteral("Number of players"));
 
     Playersbar = new QSlider(Qt::Horizontal, client);
     Playersbar->setObjectName(QStringLiteral("Playersbar"));
@@ -201,6 +204,11 @@ void TMain::createControls()
     Playersbar->setTickInterval(1);
     Playersbar->setSingleStep(1);
     Playersbar->setPageStep(2);
+    Playersbar->setAccessibleName(QStringLiteral("Players"));
+    Playersbar->setAccessibleDescription(QStringLiteral("How many players take part, 1 to 16"));
+    // The caption and the control point at each other for assistive
+    // technology; no caption of this window has an "&", so no shortcut comes with it.
+    Label19->setBuddy(Playersbar);
 
     Panel1 = new BevelPanel(QStringLiteral("Veldor Teampicker"), client);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -230,33 +238,48 @@ void TMain::createControls()
         client);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setGeometry(0, 506, kClientWidth, 19);
+    StatusBar1->setAccessibleName(QStringLiteral("Status bar"));
 
     SelectedList = new toolkit::ListBox(selectedTeams_, client);
     SelectedList->setObjectName(QStringLiteral("SelectedList"));
     SelectedList->setGeometry(344, 163, 150, 280);
     SelectedList->setSelectionMode(QAbstractItemView::SingleSelection);
+    SelectedList->setAccessibleName(QStringLiteral("Selected Teams"));
+    SelectedList->setAccessibleDescription(QStringLiteral("The teams the draw picks from"));
+    Label1->setBuddy(SelectedList);
 
     AvailableList = new toolkit::ListBox(availableTeams_, client);
     AvailableList->setObjectName(QStringLiteral("AvailableList"));
     AvailableList->setGeometry(568, 163, 150, 280);
     AvailableList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     AvailableList->setToolTip(QStringLiteral("use CTRL and SHIFT to multiselect"));
+    AvailableList->setAccessibleName(QStringLiteral("Available Teams"));
+    // A list view does not read its tooltip out: it is the description.
+    AvailableList->setAccessibleDescription(AvailableList->toolTip());
+    Label2->setBuddy(AvailableList);
 
     Select = new toolkit::PushButton(QStringLiteral("<--"), client);
     Select->setObjectName(QStringLiteral("Select"));
     Select->setGeometry(512, 224, 33, 33);
+    Select->setAccessibleName(QStringLiteral("Select"));
+    Select->setAccessibleDescription(QStringLiteral("Make the chosen available teams the selected teams"));
 
     Helpbut = makePictureButton(client, QStringLiteral("Helpbut"), QStringLiteral("Help"), QStringLiteral("help"),
                                 QRect(72, 464, 97, 33));
+    Helpbut->setAccessibleDescription(QStringLiteral("Show the help text"));
     Infobut = makePictureButton(client, QStringLiteral("Infobut"), QStringLiteral("Info"), QStringLiteral("info"),
                                 QRect(186, 464, 97, 33));
+    Infobut->setAccessibleDescription(QStringLiteral("Show what is coming"));
     Pick = makePictureButton(client, QStringLiteral("Pick"), QStringLiteral("Pick"), QStringLiteral("pick"),
                              QRect(300, 464, 97, 33));
+    Pick->setAccessibleDescription(QStringLiteral("Draw a different team for each player"));
     LoadBut = makePictureButton(client, QStringLiteral("LoadBut"), QStringLiteral("Load League"),
                                 QStringLiteral("load"), QRect(414, 464, 97, 33));
+    LoadBut->setAccessibleDescription(QStringLiteral("Open a league file"));
     BitBtn2 = toolkit::PictureButton::closeButton(client);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     BitBtn2->setGeometry(528, 464, 97, 33);
+    BitBtn2->setAccessibleDescription(QStringLiteral("Close the program"));
 
     QWidget* focusOrder[] = {SelectedList, AvailableList, Playersbar, Select, Helpbut, Infobut, Pick, LoadBut, BitBtn2};
     for (std::size_t i = 1; i < std::size(focusOrder); ++i)

@@ -53,6 +53,9 @@ TInfoform::TInfoform(QWidget* parent) : QDialog(parent)
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setReadOnly(true);
     Edit1->setGeometry(88, 296, 121, 21);
+    Edit1->setAccessibleName(QStringLiteral("More info"));
+    Edit1->setAccessibleDescription(QStringLiteral("A web address to copy"));
+    Label2->setBuddy(Edit1);  // read as the address's caption; "More info :" has no "&"
 }
 
 void TInfoform::showEvent(QShowEvent* event)

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The windows as assistive technology reads them: every control that takes
-// the focus has a name, and the results column reads "Player k" beside
-// "Player k team", whose text is the team drawn.
+// the focus has a name, captions label what they caption, and the results
+// column reads "Player k" beside "Player k team", whose text is the team drawn.
 #include "draw/clock.h"
-#include "forms/accessibility.h"
 #include "forms/change.h"
 #include "forms/helppas.h"
 #include "forms/hoofd.h"
 #include "forms/info.h"
 #include "support/scriptedasker.h"
+#include "support/windows.h"
 #include "toolkit/accessible.h"
 #include "toolkit/guard.h"
 #include "toolkit/listbox.h"
@@ -21,7 +21,6 @@
 #include <QtTest>
 
 #include <memory>
-#include <stdexcept>
 
 class AccessibilityTest : public QObject {
     Q_OBJECT
@@ -32,27 +31,6 @@ class AccessibilityTest : public QObject {
     draw::FixedClock clock_{0};
 
     static QAccessibleInterface* of(QObject* object) { return QAccessible::queryAccessibleInterface(object); }
-
-    std::unique_ptr<QWidget> makeUndescribedWindow(const QString& name)
-    {
-        std::unique_ptr<QWidget> window;
-        if (name == QLatin1String("Main"))
-            window = std::make_unique<TMain>(asker_, clock_);
-        else if (name == QLatin1String("changeform"))
-            window = std::make_unique<Tchangeform>(asker_);
-        else if (name == QLatin1String("Help"))
-            window = std::make_unique<THelp>(asker_);
-        else
-            window = std::make_unique<TInfoform>();
-        return window;
-    }
-
-    std::unique_ptr<QWidget> makeWindow(const QString& name)
-    {
-        auto window = makeUndescribedWindow(name);
-        forms::describeForAccessibility(*window);
-        return window;
-    }
 
 private slots:
     void initTestCase()
@@ -93,7 +71,7 @@ private slots:
     void everyControlInTheFocusOrderHasAName()
     {
         QFETCH(QString, window);
-        auto form = makeWindow(window);
+        auto form = makeWindow(window, asker_, clock_);
         int controls = 0;
         for (QWidget* w : form->findChildren<QWidget*>()) {
             if (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(form.get()))
@@ -108,9 +86,58 @@ private slots:
         QVERIFY(controls > 0);
     }
 
+    void captionsLabelTheirControls_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("name");  // the control's accessible name
+        QTest::newRow("selected list") << "Main"
+                                       << "Label1"
+                                       << "SelectedList"
+                                       << "Selected Teams";
+        QTest::newRow("available list") << "Main"
+                                        << "Label2"
+                                        << "AvailableList"
+                                        << "Available Teams";
+        QTest::newRow("players bar") << "Main"
+                                     << "Label19"
+                                     << "Playersbar"
+                                     << "Players";
+        QTest::newRow("team name") << "changeform"
+                                   << "Label3"
+                                   << "Edit1"
+                                   << "Team name";
+        QTest::newRow("current file") << "changeform"
+                                      << "Label1"
+                                      << "Label2"
+                                      << "Current file";
+        QTest::newRow("address to copy") << "Infoform"
+                                         << "Label2"
+                                         << "Edit1"
+                                         << "More info";
+    }
+    void captionsLabelTheirControls()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, caption);
+        QFETCH(QString, control);
+        QFETCH(QString, name);
+        auto form = makeWindow(window, asker_, clock_);
+        QWidget* captioned = form->findChild<QWidget*>(control);
+        QVERIFY(captioned);
+        QCOMPARE(of(captioned)->text(QAccessible::Name), name);
+        // As a screen reader asks the caption what it labels.
+        QWidget* label = form->findChild<QLabel*>(caption);
+        QVERIFY(label);
+        const auto labels = of(label)->relations(QAccessible::Labelled);
+        QCOMPARE(labels.size(), 1);
+        QCOMPARE(labels.front().first->object(), captioned);
+    }
+
     void resultsReadAsPlayerAndTeam()
     {
-        auto form = makeWindow(QStringLiteral("Main"));
+        auto form = makeWindow(QStringLiteral("Main"), asker_, clock_);
         auto& main = static_cast<TMain&>(*form);
         for (int k = 1; k <= ResultsColumn::kRows; ++k) {
             QAccessibleInterface* number = of(main.resultsColumn().playerNumber(k));
@@ -135,36 +162,6 @@ private slots:
             QVERIFY2(league.contains(read), qPrintable(read));
         }
         QCOMPARE(of(main.resultsColumn().keuze(3))->textInterface()->text(0, -1), QString(" "));
-    }
-
-    // The names are given by object name: a control, a caption label or a
-    // window renamed in its form stops the program at its start instead.
-    void aRenamedControlStopsTheDescription_data()
-    {
-        QTest::addColumn<QString>("window");
-        QTest::addColumn<QString>("renamed");  // empty: the window itself
-        QTest::newRow("a button") << "Main"
-                                  << "Pick";
-        QTest::newRow("a list's caption") << "Main"
-                                          << "Label2";
-        QTest::newRow("the edit box's caption") << "changeform"
-                                                << "Label3";
-        QTest::newRow("the help text") << "Help"
-                                       << "Memo1";
-        QTest::newRow("the address to copy") << "Infoform"
-                                             << "Edit1";
-        QTest::newRow("the main window") << "Main"
-                                         << "";
-    }
-    void aRenamedControlStopsTheDescription()
-    {
-        QFETCH(QString, window);
-        QFETCH(QString, renamed);
-        auto form = makeUndescribedWindow(window);
-        QObject* object = renamed.isEmpty() ? form.get() : form->findChild<QWidget*>(renamed);
-        QVERIFY(object);
-        object->setObjectName(object->objectName() + QStringLiteral("Old"));
-        QVERIFY_THROWS_EXCEPTION(std::logic_error, forms::describeForAccessibility(*form));
     }
 };
 

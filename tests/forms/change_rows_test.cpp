@@ -255,14 +255,17 @@ private slots:
         // Read out whole.
         QAccessibleInterface* read = QAccessible::queryAccessibleInterface(label);
         QVERIFY(read && read->textInterface());
-        QCOMPARE(read->text(QAccessible::Name), full);
-        QCOMPARE(read->textInterface()->text(0, read->textInterface()->characterCount()), full);
+        QCOMPARE(read->text(QAccessible::Name), QString("Current file"));
+        const auto wholeText = [read] {
+            return read->textInterface()->text(0, read->textInterface()->characterCount());
+        };
+        QCOMPARE(wholeText(), full);
 
         // A short name is shown whole again.
         writeFile("short.lea", "Genk\r\n");
         openFile(path("short.lea"));
         QCOMPARE(currentFile(), path("short.lea"));
-        QCOMPARE(read->text(QAccessible::Name), path("short.lea"));
+        QCOMPARE(wholeText(), path("short.lea"));
     }
 
     void tooLongNameReachesTheUnhandledBox_data()
