@@ -101,7 +101,7 @@ TEST(TeamListLimits, NameOf4095BytesIsTakenAnd4096IsRefused)
 {
     TeamList list(ListKind::Sorted);
     list.add("Gent");
-    const std::string longest(league::kMaxNameBytes, 'x');
+    const std::string longest(4095, 'x');
     list.add(longest);
     EXPECT_EQ(list.get(1), longest);
 
