@@ -21,16 +21,6 @@ public:
     std::uint32_t millisecondOfDayUtc() const override;
 };
 
-class FixedClock : public Clock {
-public:
-    explicit FixedClock(std::uint32_t ms) : ms_(ms) {}
-    void set(std::uint32_t ms) { ms_ = ms; }
-    std::uint32_t millisecondOfDayUtc() const override { return ms_; }
-
-private:
-    std::uint32_t ms_;
-};
-
 // A millisecond of the day as "hh:mm:ss.zzz", the way a draw's instant is
 // announced and typed back for a replay.
 std::string formatTimeOfDay(std::uint32_t ms);

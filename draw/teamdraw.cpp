@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace draw {
@@ -17,9 +18,10 @@ int playersUsed(std::size_t teams, int requested)
     return players;
 }
 
-// What each of kPlayerRoutines does for its player: draws positions from 1 to
-// n until one is not among the earlier players' picks. Ends because a draw
-// never has more players than teams.
+// The one step that does the work of the per-player routines (eenspeler,
+// spelertwee, ... spelerzestien): player k draws positions from 1 to n until
+// one is not among the earlier players' picks. Ends because a draw never has
+// more players than teams.
 std::uint32_t pickPosition(Generator& generator, std::uint32_t n, std::span<const std::uint32_t> earlier)
 {
     std::uint32_t r = generator.below(n) + 1;

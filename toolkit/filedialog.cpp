@@ -17,7 +17,6 @@ bool FileDialog::execute(Asker& asker)
     request.mode = mode_;
     request.title = title_;
     request.filter = filter_;
-    request.defaultExt = defaultExt_;
     request.mustExist = mustExist_;
     request.fileName = fileName_;
     std::optional<QString> answer = asker.askFile(request);

@@ -7,11 +7,11 @@
 //   teampicker-shots coming-soon FILE     the coming-soon window alone, in the fonts
 //                                         FONTCONFIG_FILE lets it see
 // scripts/screenshots.sh runs it under each setup.
-#include "draw/clock.h"
 #include "forms/change.h"
 #include "forms/helppas.h"
 #include "forms/hoofd.h"
 #include "forms/info.h"
+#include "support/fixedclock.h"
 #include "support/leagues.h"
 #include "support/resultsmenu.h"
 #include "support/scriptedasker.h"
@@ -104,7 +104,7 @@ QImage withMenu(QWidget& window, QMenu* menu)
 }
 
 // The main window after a draw for six players from nine chosen clubs, at `at`.
-void drawForSix(TMain& main, draw::FixedClock& clock, std::uint32_t at)
+void drawForSix(TMain& main, FixedClock& clock, std::uint32_t at)
 {
     auto* available = child<toolkit::ListBox>(main, "AvailableList");
     for (int r : kChosenRows)
@@ -131,7 +131,7 @@ void mainWindow(const QString& file, bool withResultsMenu)
     if (!work.isValid() || !work.write(kDefaultLeague, league))
         fail(QStringLiteral("cannot write the league in a temporary folder"));
     ScriptedAsker asker;
-    draw::FixedClock clock{0};
+    FixedClock clock{0};
     TMain main(asker, clock);
     showAndWait(main);
     if (!withResultsMenu) {

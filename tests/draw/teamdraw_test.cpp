@@ -1,4 +1,5 @@
 #include "draw/teamdraw.h"
+#include "support/fixedclock.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,6 @@
 namespace {
 
 using draw::DrawResult;
-using draw::FixedClock;
 using draw::TeamDraw;
 using league::ListKind;
 using league::TeamList;

@@ -2,11 +2,11 @@
 // The windows as assistive technology reads them: every control that takes
 // the focus has a name, captions label what they caption, and the results
 // column reads "Player k" beside "Player k team", whose text is the team drawn.
-#include "draw/clock.h"
 #include "forms/change.h"
 #include "forms/helppas.h"
 #include "forms/hoofd.h"
 #include "forms/info.h"
+#include "support/fixedclock.h"
 #include "support/scriptedasker.h"
 #include "support/windows.h"
 #include "toolkit/accessible.h"
@@ -28,7 +28,7 @@ class AccessibilityTest : public QObject {
     std::unique_ptr<QTemporaryDir> dir_;
     QString oldCurrent_;
     ScriptedAsker asker_;
-    draw::FixedClock clock_{0};
+    FixedClock clock_{0};
 
     static QAccessibleInterface* of(QObject* object) { return QAccessible::queryAccessibleInterface(object); }
 

@@ -194,13 +194,10 @@ private slots:
         QTest::addColumn<toolkit::FileRequest::Mode>("mode");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("filter");
-        QTest::addColumn<QString>("defaultExt");
         QTest::newRow("SaveDialog1") << "Save" << toolkit::FileRequest::Mode::Save << kSaveTitle
-                                     << "Veldor Picker League files|*.lea"
-                                     << "lea";
+                                     << "Veldor Picker League files|*.lea";
         QTest::newRow("OpenDialog1") << "Open" << toolkit::FileRequest::Mode::Open << kOpenTitle
-                                     << "Veldor Team Picker League files|*.lea"
-                                     << "";
+                                     << "Veldor Team Picker League files|*.lea";
     }
     void dialogsAreSetUp()
     {
@@ -208,7 +205,6 @@ private slots:
         QFETCH(toolkit::FileRequest::Mode, mode);
         QFETCH(QString, title);
         QFETCH(QString, filter);
-        QFETCH(QString, defaultExt);
         asker->answerFile(std::nullopt);
         button(trigger)->click();
         QCOMPARE(asker->fileRequests.size(), std::size_t(1));
@@ -216,7 +212,6 @@ private slots:
         QCOMPARE(r.mode, mode);
         QCOMPARE(r.title, title);
         QCOMPARE(r.filter, filter);
-        QCOMPARE(r.defaultExt, defaultExt);
         QVERIFY(!r.mustExist);  // a typed name is accepted whether or not the file exists
         QCOMPARE(r.fileName, QString());
     }

@@ -9,6 +9,7 @@
 #include "forms/hoofd.h"
 #include "forms/info.h"
 #include "support/filedrag.h"
+#include "support/fixedclock.h"
 #include "support/ink.h"
 #include "support/leagues.h"
 #include "support/resultsmenu.h"
@@ -91,7 +92,7 @@ class HoofdFixture : public QObject {
 protected:
     std::unique_ptr<WorkFolder> dir_;
     ScriptedAsker asker_;
-    draw::FixedClock clock_{0};
+    FixedClock clock_{0};
 
     QString path(const QString& name) const { return dir_->filePath(name); }
 

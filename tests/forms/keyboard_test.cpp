@@ -2,11 +2,11 @@
 // The program from the keyboard: Tab through each window, the "&" shortcuts,
 // the message box keys and the league lists' arrows, Shift and Ctrl. Keys go
 // in as key events, never as calls to handlers.
-#include "draw/clock.h"
 #include "forms/change.h"
 #include "forms/helppas.h"
 #include "forms/hoofd.h"
 #include "forms/info.h"
+#include "support/fixedclock.h"
 #include "support/resultsmenu.h"
 #include "support/scriptedasker.h"
 #include "support/windows.h"
@@ -121,7 +121,7 @@ class KeyboardTest : public QObject {
 private:
     std::unique_ptr<WorkFolder> dir_;
     ScriptedAsker asker_;
-    draw::FixedClock clock_{0};
+    FixedClock clock_{0};
 
     void writeFile(const QString& name, const QByteArray& bytes) const { QVERIFY(dir_->write(name, bytes)); }
 

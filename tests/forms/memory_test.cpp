@@ -3,8 +3,8 @@
 // both counts and Pick as they were, and says in words what failed. Memory
 // runs out on cue: this executable's operator new refuses large blocks when
 // told to, and one case lowers the address-space limit as `ulimit -v` does.
-#include "draw/clock.h"
 #include "forms/hoofd.h"
+#include "support/fixedclock.h"
 #include "support/sanitizer.h"
 #include "support/scriptedasker.h"
 #include "support/workfolder.h"
@@ -220,7 +220,7 @@ private slots:
 private:
     std::unique_ptr<WorkFolder> folder_;
     std::unique_ptr<ScriptedAsker> asker_;
-    draw::FixedClock clock_{0};
+    FixedClock clock_{0};
 };
 
 QTEST_MAIN(MemoryTest)

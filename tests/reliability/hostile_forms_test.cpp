@@ -10,6 +10,7 @@
 #include "forms/helppas.h"
 #include "forms/hoofd.h"
 #include "league/leaguefile.h"
+#include "support/fixedclock.h"
 #include "support/scriptedasker.h"
 #include "toolkit/guard.h"
 #include "toolkit/listbox.h"
@@ -144,7 +145,7 @@ private:
     std::unique_ptr<QTemporaryDir> dir_;
     QString oldCurrent_;
     ScriptedAsker asker_;
-    draw::FixedClock clock_{0};
+    FixedClock clock_{0};
 
     std::string path(const char* name) const { return dir_->filePath(QString::fromLatin1(name)).toStdString(); }
     QString qpath(const char* name) const { return dir_->filePath(QString::fromLatin1(name)); }

@@ -11,6 +11,7 @@
 #include "forms/hoofd.h"
 #include "league/collation.h"
 #include "league/leaguefile.h"
+#include "support/fixedclock.h"
 #include "support/sanitizer.h"
 #include "support/scriptedasker.h"
 #include "toolkit/guard.h"
@@ -91,7 +92,7 @@ private slots:
         sandbox::writeBytes("belgium first division.lea", written({"Anderlecht", "Club Brugge", "KRC Genk"}));
 
         ScriptedAsker asker;
-        draw::FixedClock clock(0);
+        FixedClock clock(0);
         TMain main(asker, clock);
         Tchangeform editor(asker);
         QCOMPARE(child<QLabel>(main, "AvAantal")->text(), QStringLiteral("3"));
