@@ -49,8 +49,7 @@ W* placed(W* widget, const char* name, int left, int top, int width, int height)
 // substitute for the original font runs a few pixels wider.
 QLabel* label(QWidget* parent, const char* name, const QString& text, int left, int top, int width, int height)
 {
-    return toolkit::makeLabel(parent, QString::fromLatin1(name), text, QRect(left, top, width, height),
-                              toolkit::TextWidth::Whole, Qt::AlignLeft | Qt::AlignTop);
+    return toolkit::makeBoxLabel(parent, QString::fromLatin1(name), text, QRect(left, top, width, height));
 }
 
 QPushButton* button(QWidget* parent, const char* name, const QString& text, int left, int top, int width, int height)

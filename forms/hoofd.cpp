@@ -38,8 +38,6 @@ const std::string kDefaultLeague = "belgium first division.lea";
 
 constexpr int kClientWidth = 778;
 constexpr int kClientHeight = 525;
-// Every label of this window is one line of the default font high.
-constexpr int kLabelHeight = 13;
 constexpr int kSeAantalLeft = 368;
 constexpr int kAvAantalLeft = 576;
 
@@ -57,13 +55,6 @@ protected:
         qDrawShadePanel(&painter, rect().adjusted(1, 1, -1, -1), palette(), false, 1);
     }
 };
-
-// Labels size themselves to their text, one line high; in the font the
-// layout was drawn in, "Selected Teams" is 77 pixels wide.
-QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, QPoint position)
-{
-    return toolkit::makeLabel(parent, name, text, QRect(position, QSize(0, kLabelHeight)), toolkit::TextWidth::Advance);
-}
 
 void setTextSized(QLabel* label, const QString& text)
 {
@@ -176,14 +167,18 @@ void TMain::createControls()
     client->setFixedSize(kClientWidth, kClientHeight);
     setCentralWidget(client);
 
-    Label1 = makeLabel(client, QStringLiteral("Label1"), QStringLiteral("Selected Teams"), {384, 144});
-    Label2 = makeLabel(client, QStringLiteral("Label2"), QStringLiteral("Available Teams"), {592, 144});
+    Label1 = toolkit::makeLineLabel(client, QStringLiteral("Label1"), QStringLiteral("Selected Teams"),
+                                    QPoint(384, 144));
+    Label2 = toolkit::makeLineLabel(client, QStringLiteral("Label2"), QStringLiteral("Available Teams"),
+                                    QPoint(592, 144));
 
     results_.createResultLabels(client);
 
-    SeAantal = makeLabel(client, QStringLiteral("SeAantal"), QStringLiteral("10"), {kSeAantalLeft, 144});
+    SeAantal = toolkit::makeLineLabel(client, QStringLiteral("SeAantal"), QStringLiteral("10"),
+                                      QPoint(kSeAantalLeft, 144));
     SeAantal->setAccessibleName(QStringLiteral("Selected teams count"));
-    AvAantal = makeLabel(client, QStringLiteral("AvAantal"), QStringLiteral("10"), {kAvAantalLeft, 144});
+    AvAantal = toolkit::makeLineLabel(client, QStringLiteral("AvAantal"), QStringLiteral("10"),
+                                      QPoint(kAvAantalLeft, 144));
     AvAantal->setAccessibleName(QStringLiteral("Available teams count"));
 
     results_.createPlayerNumbers(client);
@@ -191,8 +186,9 @@ void TMain::createControls()
     results_.createFrame(client);
     Bevel2 = makeBevel(client, QStringLiteral("Bevel2"), QFrame::Raised, QRect(304, 136, 449, 313));
 
-    Label19 = makeLabel(client, QStringLiteral("Label19"), QStringLiteral("Players selected"), {312, 56});
-    Label20 = makeLabel(client, QStringLiteral("Label20"), QStringLiteral("1"), {296, 56});
+    Label19 = toolkit::makeLineLabel(client, QStringLiteral("Label19"), QStringLiteral("Players selected"),
+                                     QPoint(312, 56));
+    Label20 = toolkit::makeLineLabel(client, QStringLiteral("Label20"), QStringLiteral("1"), QPoint(296, 56));
     Label20->setAccessibleName(QStringLiteral("Number of players"));
 
     Playersbar = new QSlider(Qt::Horizontal, client);
@@ -215,8 +211,7 @@ void TMain::createControls()
     Panel1->setTextFormat(Qt::PlainText);
     Panel1->setGeometry(31, 0, 680, 49);
     Panel1->setAlignment(Qt::AlignCenter);
-    QFont title = toolkit::namedFont(QStringLiteral("Arial Black"), 35,
-                                     {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    QFont title = toolkit::namedFont(QStringLiteral("Arial Black"), 35, toolkit::Substitute::Sans);
     // Where Arial Black is missing, the heaviest cut of the substitute.
     title.setWeight(QFont::Black);
     Panel1->setFont(title);

@@ -3,6 +3,7 @@
 
 #include "toolkit/guard.h"
 #include "toolkit/labels.h"
+#include "toolkit/layout.h"
 #include "toolkit/textcodec.h"
 
 #include <QAction>
@@ -27,18 +28,15 @@ constexpr std::array<int, ResultsColumn::kRows> kRowTops{140, 159, 178, 197, 217
                                                          293, 312, 331, 350, 370, 389, 408, 427};
 constexpr int kResultsLeft = 36;
 constexpr int kNumbersLeft = 12;
-constexpr int kLabelHeight = 13;
 
 std::size_t at(int k)
 {
     return static_cast<std::size_t>(k - 1);
 }
 
-// Sized to their text in pen advances, one line of the window's font high.
 QLabel* makeRowLabel(QWidget* client, const QString& name, const QString& text, int left, int k)
 {
-    return toolkit::makeLabel(client, name, text, QRect(left, kRowTops[at(k)], 0, kLabelHeight),
-                              toolkit::TextWidth::Advance);
+    return toolkit::makeLineLabel(client, name, text, QPoint(left, kRowTops[at(k)]));
 }
 
 // A row the draw gave no club shows one blank, as every row does before the first draw.
@@ -87,11 +85,9 @@ void ResultsColumn::createPlayerNumbers(QWidget* client)
 
 void ResultsColumn::createFrame(QWidget* client)
 {
-    Bevel1 = new QFrame(client);
-    Bevel1->setObjectName(QStringLiteral("Bevel1"));
+    Bevel1 = toolkit::placed(new QFrame(client), QStringLiteral("Bevel1"), QRect(8, 136, 241, 313));
     Bevel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Bevel1->setLineWidth(1);
-    Bevel1->setGeometry(8, 136, 241, 313);
     // Its description, once there is a draw, is the draw's note.
     Bevel1->setAccessibleName(QStringLiteral("Results"));
 }
@@ -108,9 +104,7 @@ void ResultsColumn::createMenu()
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     PopupMenu1->setAccessibleName(QStringLiteral("Results"));
     auto addItem = [this](const QString& name, const QString& text) {
-        QAction* item = PopupMenu1->addAction(text);
-        item->setObjectName(name);
-        return item;
+        return toolkit::addItem(PopupMenu1, name, text);
     };
     auto addKey = [this](const QString& name, const QKeySequence& keys) {
         auto* key = new QShortcut(keys, &window_);
