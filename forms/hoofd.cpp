@@ -10,6 +10,7 @@
 #include "toolkit/fonts.h"
 #include "toolkit/guard.h"
 #include "toolkit/labels.h"
+#include "toolkit/layout.h"
 #include "toolkit/listbox.h"
 #include "toolkit/picturebutton.h"
 #include "toolkit/pushbutton.h"
@@ -73,23 +74,11 @@ void showCount(QLabel* count, const QLabel* heading, int left, std::size_t n)
     count->move(fits ? left : heading->x() - kCountGap - count->width(), count->y());
 }
 
-QFrame* makeBevel(QWidget* parent, const QString& name, QFrame::Shadow shadow, const QRect& geometry)
-{
-    auto* bevel = new QFrame(parent);
-    bevel->setObjectName(name);
-    bevel->setFrameStyle(QFrame::Panel | shadow);
-    bevel->setLineWidth(1);
-    bevel->setGeometry(geometry);
-    return bevel;
-}
-
 toolkit::PictureButton* makePictureButton(QWidget* parent, const QString& name, const QString& caption,
                                           const QString& picture, const QRect& geometry)
 {
-    auto* button = new toolkit::PictureButton(caption, parent);
-    button->setObjectName(name);
+    auto* button = toolkit::placed(new toolkit::PictureButton(caption, parent), name, geometry);
     button->setGlyphFile(QStringLiteral(":/forms/%1.png").arg(picture));
-    button->setGeometry(geometry);
     return button;
 }
 
@@ -135,27 +124,19 @@ void TMain::createMenu()
     MainMenu1 = menuBar();
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
 
-    auto addMenu = [this](const QString& name, const QString& text) {
-        QMenu* menu = MainMenu1->addMenu(text);
-        menu->setObjectName(name);
-        menu->menuAction()->setObjectName(name);
-        return menu;
-    };
-    auto addItem = [this](QMenu* menu, const QString& name, const QString& text, void (TMain::*handler)()) {
-        QAction* action = menu->addAction(text);
-        action->setObjectName(name);
-        toolkit::onEvent(action, &QAction::triggered, this, asker_, handler);
-        return action;
-    };
+    File1 = toolkit::addMenu(MainMenu1, QStringLiteral("File1"), QStringLiteral("League"));
+    Open1 = toolkit::addItem(File1, QStringLiteral("Open1"), QStringLiteral("Load"));
+    ChangeCreate1 = toolkit::addItem(File1, QStringLiteral("ChangeCreate1"), QStringLiteral("Change/Create"));
+    Info1 = toolkit::addMenu(MainMenu1, QStringLiteral("Info1"), QStringLiteral("Info"));
+    Help1 = toolkit::addItem(Info1, QStringLiteral("Help1"), QStringLiteral("Help"));
+    ComingSoon1 = toolkit::addItem(Info1, QStringLiteral("ComingSoon1"), QStringLiteral("Coming Soon"));
+    About1 = toolkit::addItem(Info1, QStringLiteral("About1"), QStringLiteral("About ..."));
 
-    File1 = addMenu(QStringLiteral("File1"), QStringLiteral("League"));
-    Open1 = addItem(File1, QStringLiteral("Open1"), QStringLiteral("Load"), &TMain::Open1Click);
-    ChangeCreate1 = addItem(File1, QStringLiteral("ChangeCreate1"), QStringLiteral("Change/Create"),
-                            &TMain::ChangeCreate1Click);
-    Info1 = addMenu(QStringLiteral("Info1"), QStringLiteral("Info"));
-    Help1 = addItem(Info1, QStringLiteral("Help1"), QStringLiteral("Help"), &TMain::HelpbutClick);
-    ComingSoon1 = addItem(Info1, QStringLiteral("ComingSoon1"), QStringLiteral("Coming Soon"), &TMain::InfobutClick);
-    About1 = addItem(Info1, QStringLiteral("About1"), QStringLiteral("About ..."), &TMain::About1Click);
+    toolkit::onEvent(Open1, &QAction::triggered, this, asker_, &TMain::Open1Click);
+    toolkit::onEvent(ChangeCreate1, &QAction::triggered, this, asker_, &TMain::ChangeCreate1Click);
+    toolkit::onEvent(Help1, &QAction::triggered, this, asker_, &TMain::HelpbutClick);
+    toolkit::onEvent(ComingSoon1, &QAction::triggered, this, asker_, &TMain::InfobutClick);
+    toolkit::onEvent(About1, &QAction::triggered, this, asker_, &TMain::About1Click);
 }
 
 // Created in the order of the layout: labels and bevels first, then the
@@ -184,16 +165,17 @@ void TMain::createControls()
     results_.createPlayerNumbers(client);
 
     results_.createFrame(client);
-    Bevel2 = makeBevel(client, QStringLiteral("Bevel2"), QFrame::Raised, QRect(304, 136, 449, 313));
+    Bevel2 = toolkit::placed(new QFrame(client), QStringLiteral("Bevel2"), QRect(304, 136, 449, 313));
+    Bevel2->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Bevel2->setLineWidth(1);
 
     Label19 = toolkit::makeLineLabel(client, QStringLiteral("Label19"), QStringLiteral("Players selected"),
                                      QPoint(312, 56));
     Label20 = toolkit::makeLineLabel(client, QStringLiteral("Label20"), QStringLiteral("1"), QPoint(296, 56));
     Label20->setAccessibleName(QStringLiteral("Number of players"));
 
-    Playersbar = new QSlider(Qt::Horizontal, client);
-    Playersbar->setObjectName(QStringLiteral("Playersbar"));
-    Playersbar->setGeometry(23, 72, 680, 33);
+    Playersbar = toolkit::placed(new QSlider(Qt::Horizontal, client), QStringLiteral("Playersbar"),
+                                 QRect(23, 72, 680, 33));
     Playersbar->setRange(1, draw::kMaxPlayers);
     Playersbar->setValue(1);
     Playersbar->setTickPosition(QSlider::TicksBelow);
@@ -206,10 +188,9 @@ void TMain::createControls()
     // technology; no caption of this window has an "&", so no shortcut comes with it.
     Label19->setBuddy(Playersbar);
 
-    Panel1 = new BevelPanel(QStringLiteral("Veldor Teampicker"), client);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1 = toolkit::placed(new BevelPanel(QStringLiteral("Veldor Teampicker"), client), QStringLiteral("Panel1"),
+                             QRect(31, 0, 680, 49));
     Panel1->setTextFormat(Qt::PlainText);
-    Panel1->setGeometry(31, 0, 680, 49);
     Panel1->setAlignment(Qt::AlignCenter);
     QFont title = toolkit::namedFont(QStringLiteral("Arial Black"), 35, toolkit::Substitute::Sans);
     // Where Arial Black is missing, the heaviest cut of the substitute.
@@ -223,29 +204,27 @@ void TMain::createControls()
     Panel1->setPalette(panelColours);
     Panel1->setAutoFillBackground(true);
 
-    StatusBar1 = new toolkit::StatusBar(
-        {
-            {100, toolkit::Bevel::Sunken, Qt::AlignLeft, branding::credit()},
-            {150, toolkit::Bevel::Raised, Qt::AlignLeft, branding::homeAddress()},
-            {0, toolkit::Bevel::Sunken, Qt::AlignHCenter,
-             QStringLiteral("Are u looking for an url of a soccerteam ? --> ") + branding::clubsAddress()},
-        },
-        client);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setGeometry(0, 506, kClientWidth, 19);
+    StatusBar1 = toolkit::placed(new toolkit::StatusBar(
+                                     {
+                                         {100, toolkit::Bevel::Sunken, Qt::AlignLeft, branding::credit()},
+                                         {150, toolkit::Bevel::Raised, Qt::AlignLeft, branding::homeAddress()},
+                                         {0, toolkit::Bevel::Sunken, Qt::AlignHCenter,
+                                          QStringLiteral("Are u looking for an url of a soccerteam ? --> ") +
+                                              branding::clubsAddress()},
+                                     },
+                                     client),
+                                 QStringLiteral("StatusBar1"), QRect(0, 506, kClientWidth, 19));
     StatusBar1->setAccessibleName(QStringLiteral("Status bar"));
 
-    SelectedList = new toolkit::ListBox(selectedTeams_, client);
-    SelectedList->setObjectName(QStringLiteral("SelectedList"));
-    SelectedList->setGeometry(344, 163, 150, 280);
+    SelectedList = toolkit::placed(new toolkit::ListBox(selectedTeams_, client), QStringLiteral("SelectedList"),
+                                   QRect(344, 163, 150, 280));
     SelectedList->setSelectionMode(QAbstractItemView::SingleSelection);
     SelectedList->setAccessibleName(QStringLiteral("Selected Teams"));
     SelectedList->setAccessibleDescription(QStringLiteral("The teams the draw picks from"));
     Label1->setBuddy(SelectedList);
 
-    AvailableList = new toolkit::ListBox(availableTeams_, client);
-    AvailableList->setObjectName(QStringLiteral("AvailableList"));
-    AvailableList->setGeometry(568, 163, 150, 280);
+    AvailableList = toolkit::placed(new toolkit::ListBox(availableTeams_, client), QStringLiteral("AvailableList"),
+                                    QRect(568, 163, 150, 280));
     AvailableList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     AvailableList->setToolTip(QStringLiteral("use CTRL and SHIFT to multiselect"));
     AvailableList->setAccessibleName(QStringLiteral("Available Teams"));
@@ -253,9 +232,8 @@ void TMain::createControls()
     AvailableList->setAccessibleDescription(AvailableList->toolTip());
     Label2->setBuddy(AvailableList);
 
-    Select = new toolkit::PushButton(QStringLiteral("<--"), client);
-    Select->setObjectName(QStringLiteral("Select"));
-    Select->setGeometry(512, 224, 33, 33);
+    Select = toolkit::placed(new toolkit::PushButton(QStringLiteral("<--"), client), QStringLiteral("Select"),
+                             QRect(512, 224, 33, 33));
     Select->setAccessibleName(QStringLiteral("Select"));
     Select->setAccessibleDescription(QStringLiteral("Make the chosen available teams the selected teams"));
 
@@ -271,9 +249,8 @@ void TMain::createControls()
     LoadBut = makePictureButton(client, QStringLiteral("LoadBut"), QStringLiteral("Load League"),
                                 QStringLiteral("load"), QRect(414, 464, 97, 33));
     LoadBut->setAccessibleDescription(QStringLiteral("Open a league file"));
-    BitBtn2 = toolkit::PictureButton::closeButton(client);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn2->setGeometry(528, 464, 97, 33);
+    BitBtn2 = toolkit::placed(toolkit::PictureButton::closeButton(client), QStringLiteral("BitBtn2"),
+                              QRect(528, 464, 97, 33));
     BitBtn2->setAccessibleDescription(QStringLiteral("Close the program"));
 
     QWidget* focusOrder[] = {SelectedList, AvailableList, Playersbar, Select, Helpbut, Infobut, Pick, LoadBut, BitBtn2};
