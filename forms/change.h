@@ -53,8 +53,6 @@ private:
     // Loads a league file into the list and shows its name; a file that
     // cannot be read changes nothing and says nothing.
     void openLeague(const QString& fileName);
-    // True when the drag carries one league file; it is then taken as a copy.
-    static bool acceptLeagueDrag(QDropEvent* event);
 
     // Saves the list to the name SaveDialog1 accepted; a failure is shown in
     // an error box, since the user asked for the save and must know it failed.
