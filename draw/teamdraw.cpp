@@ -1,6 +1,7 @@
 #include "draw/teamdraw.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,18 @@ bool isSpare(const DrawResult& result, std::string_view name)
     return std::none_of(result.texts.begin(), held, [name](const auto& text) { return text && *text == name; });
 }
 
+// The rows of the selected list whose names no player of the draw holds,
+// top to bottom; at most `limit` of them.
+std::vector<std::size_t> spareRows(const league::TeamList& selected, const DrawResult& result,
+                                   std::size_t limit = SIZE_MAX)
+{
+    std::vector<std::size_t> spare;
+    for (std::size_t r = 0; r < selected.count() && spare.size() < limit; ++r)
+        if (isSpare(result, selected.get(r)))
+            spare.push_back(r);
+    return spare;
+}
+
 }  // namespace
 
 std::uint32_t Generator::below(std::uint32_t m)
@@ -53,12 +66,7 @@ std::uint32_t Generator::below(std::uint32_t m)
 
 bool canReroll(const league::TeamList& selected, const DrawResult& result, int k)
 {
-    if (isBlank(result, k))
-        return false;
-    for (std::size_t r = 0; r < selected.count(); ++r)
-        if (isSpare(result, selected.get(r)))
-            return true;
-    return false;
+    return !isBlank(result, k) && !spareRows(selected, result, 1).empty();
 }
 
 DrawResult TeamDraw::run(const league::TeamList& selected, int playersRequested, const Clock& clock)
@@ -88,10 +96,7 @@ bool TeamDraw::reroll(const league::TeamList& selected, DrawResult& result, int 
 {
     if (isBlank(result, k))
         return false;
-    std::vector<std::size_t> spare;
-    for (std::size_t r = 0; r < selected.count(); ++r)
-        if (isSpare(result, selected.get(r)))
-            spare.push_back(r);
+    const std::vector<std::size_t> spare = spareRows(selected, result);
     if (spare.empty())
         return false;
     // Lists never exceed INT_MAX rows, so the count fits the generator's 32 bits.

@@ -350,9 +350,7 @@ void TeamList::take(TeamList& other)
 {
     if (&other == this)
         return;
-    if (kind_ == ListKind::Sorted && other.kind_ != ListKind::Sorted)
-        throw std::invalid_argument("a sorted list shares only sorted rows");
-    install(other.text_, other.rows_, other.liveBytes_);
+    shareFrom(other);
     other.clear();
 }
 
