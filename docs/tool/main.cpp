@@ -11,6 +11,7 @@
 #include "forms/helppas.h"
 #include "forms/hoofd.h"
 #include "forms/info.h"
+#include "support/child.h"
 #include "support/fixedclock.h"
 #include "support/leagues.h"
 #include "support/resultsmenu.h"
@@ -41,24 +42,10 @@ const QString kDefaultLeague = QStringLiteral("belgium first division.lea");
 // The rows of the sorted available list the pictures choose.
 constexpr int kChosenRows[] = {0, 1, 3, 4, 7, 8, 13, 16, 17};
 
-constexpr std::uint32_t msOfDay(int h, int m, int s, int ms)
-{
-    return ((h * 60u + m) * 60u + s) * 1000u + ms;
-}
-
 [[noreturn]] void fail(const QString& what)
 {
     std::fprintf(stderr, "teampicker-shots: %s\n", qPrintable(what));
     std::exit(1);
-}
-
-template <typename T>
-T* child(const QWidget& window, const char* name)
-{
-    T* widget = window.findChild<T*>(QString::fromLatin1(name));
-    if (!widget)
-        fail(QStringLiteral("no control %1 in %2").arg(QString::fromLatin1(name), window.objectName()));
-    return widget;
 }
 
 void showAndWait(QWidget& window)

@@ -31,11 +31,6 @@ void fill(TeamList& list, const std::vector<std::string>& names)
         list.add(name);
 }
 
-std::uint32_t msOfDay(int h, int m, int s, int ms)
-{
-    return ((h * 60u + m) * 60u + s) * 1000u + ms;
-}
-
 TEST(Generator, FollowsTheLinearCongruentialFormula)
 {
     // Worked by hand: s' = s * 134775813 + 1 mod 2^32, result = floor(s' * m / 2^32).

@@ -9,6 +9,7 @@
 #include "support/fixedclock.h"
 #include "support/scriptedasker.h"
 #include "support/windows.h"
+#include "support/workfolder.h"
 #include "toolkit/accessible.h"
 #include "toolkit/guard.h"
 #include "toolkit/listbox.h"
@@ -17,7 +18,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -25,8 +25,7 @@
 class AccessibilityTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> dir_;
-    QString oldCurrent_;
+    std::unique_ptr<WorkFolder> dir_;
     ScriptedAsker asker_;
     FixedClock clock_{0};
 
@@ -41,24 +40,16 @@ private slots:
 
     void init()
     {
-        dir_ = std::make_unique<QTemporaryDir>();
+        dir_ = std::make_unique<WorkFolder>();
         QVERIFY(dir_->isValid());
-        oldCurrent_ = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(dir_->path()));
-        QFile league(dir_->filePath(QStringLiteral("belgium first division.lea")));
-        QVERIFY(league.open(QIODevice::WriteOnly));
-        league.write("Genk\r\nGent\r\nAalst\r\nLokeren\r\n");
-        league.close();
-        QFile readme(dir_->filePath(QStringLiteral("readme.txt")));
-        QVERIFY(readme.open(QIODevice::WriteOnly));
-        readme.write("Help\r\n");
+        QVERIFY(dir_->write(QStringLiteral("belgium first division.lea"), "Genk\r\nGent\r\nAalst\r\nLokeren\r\n"));
+        QVERIFY(dir_->write(QStringLiteral("readme.txt"), "Help\r\n"));
         asker_ = ScriptedAsker();
     }
 
     void cleanup()
     {
         QCOMPARE(asker_.unanswered, 0);
-        QDir::setCurrent(oldCurrent_);
         dir_.reset();
     }
 

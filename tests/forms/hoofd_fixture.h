@@ -8,6 +8,7 @@
 #include "forms/helppas.h"
 #include "forms/hoofd.h"
 #include "forms/info.h"
+#include "support/child.h"
 #include "support/filedrag.h"
 #include "support/fixedclock.h"
 #include "support/ink.h"
@@ -61,11 +62,6 @@ const QByteArrayList kTen{"Mechelen", "Genk",       "Aalst",     "Lokeren", "Gen
 // The top of each results row, player 1 first, as the layout places them.
 constexpr int kRowTops[16] = {140, 159, 178, 197, 217, 236, 255, 274, 293, 312, 331, 350, 370, 389, 408, 427};
 
-inline std::uint32_t msOfDay(int h, int m, int s, int ms)
-{
-    return ((h * 60u + m) * 60u + s) * 1000u + ms;
-}
-
 inline QStringList rowsOf(const toolkit::ListBox* list)
 {
     QStringList rows;
@@ -106,15 +102,6 @@ protected:
 
     // The main window as the program makes it, in the test's folder.
     std::unique_ptr<TMain> makeMain() { return std::make_unique<TMain>(asker_, clock_); }
-
-    template <typename T = QWidget>
-    static T* child(const TMain& main, const char* name)
-    {
-        T* widget = main.findChild<T*>(QString::fromLatin1(name));
-        if (!widget)
-            qWarning("no child %s", name);
-        return widget;
-    }
 
     static QStringList results(const TMain& main)
     {

@@ -4,6 +4,7 @@
 // runs out on cue: this executable's operator new refuses large blocks when
 // told to, and one case lowers the address-space limit as `ulimit -v` does.
 #include "forms/hoofd.h"
+#include "support/child.h"
 #include "support/fixedclock.h"
 #include "support/sanitizer.h"
 #include "support/scriptedasker.h"
@@ -68,12 +69,6 @@ void operator delete[](void* p, std::size_t) noexcept
 }
 
 namespace {
-
-template <class T>
-T* child(const QWidget& parent, const char* name)
-{
-    return parent.findChild<T*>(QString::fromLatin1(name));
-}
 
 QStringList rowsOf(const QWidget& main, const char* list)
 {

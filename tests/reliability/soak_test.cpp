@@ -11,6 +11,7 @@
 #include "forms/hoofd.h"
 #include "league/collation.h"
 #include "league/leaguefile.h"
+#include "support/child.h"
 #include "support/fixedclock.h"
 #include "support/sanitizer.h"
 #include "support/scriptedasker.h"
@@ -50,15 +51,6 @@ Names sortedNames(Names names)
     std::sort(names.begin(), names.end(),
               [](const std::string& a, const std::string& b) { return league::compareNames(a, b) < 0; });
     return names;
-}
-
-template <typename T = QWidget>
-T* child(const QObject& form, const char* name)
-{
-    T* widget = form.findChild<T*>(QString::fromLatin1(name));
-    if (!widget)
-        qFatal("no child %s", name);
-    return widget;
 }
 
 // A small deterministic generator, so a failing round can be replayed.

@@ -6,6 +6,12 @@
 
 #include <cstdint>
 
+// An instant of the day as the clock gives it.
+constexpr std::uint32_t msOfDay(int h, int m, int s, int ms)
+{
+    return ((h * 60u + m) * 60u + s) * 1000u + ms;
+}
+
 class FixedClock : public draw::Clock {
 public:
     explicit FixedClock(std::uint32_t ms) : ms_(ms) {}
