@@ -47,7 +47,7 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& text, c
 }  // namespace
 
 Tchangeform::Tchangeform(toolkit::Asker& asker, QWidget* parent)
-    : QDialog(parent),
+    : WithLists(parent),
       asker_(asker),
       SaveDialog1(toolkit::FileRequest::Mode::Save, QStringLiteral("Save your own LEAGUE files"),
                   QStringLiteral("Veldor Picker League files|*.lea")),
@@ -157,12 +157,6 @@ Tchangeform::Tchangeform(toolkit::Asker& asker, QWidget* parent)
             [this](const QPoint& pos) { toolkit::runGuarded(asker_, [this, pos] { NieuwlistContextPopup(pos); }); });
 
     new toolkit::FramePlacement(this, QPoint(200, 109));
-}
-
-Tchangeform::~Tchangeform()
-{
-    // The view follows teams_, which as a member dies before the child widgets.
-    delete Nieuwlist;
 }
 
 void Tchangeform::done(int result)

@@ -85,7 +85,7 @@ toolkit::PictureButton* makePictureButton(QWidget* parent, const QString& name, 
 }  // namespace
 
 TMain::TMain(toolkit::Asker& asker, const draw::Clock& clock, QWidget* parent)
-    : QMainWindow(parent),
+    : WithLists(parent),
       asker_(asker),
       clock_(clock),
       results_(*this, asker, selectedTeams_, draw_, [this](std::uint32_t seed) { replayDraw(seed); }),
@@ -109,14 +109,6 @@ TMain::TMain(toolkit::Asker& asker, const draw::Clock& clock, QWidget* parent)
     new toolkit::FramePlacement(this, QPoint(-2, 25));
 
     toolkit::runGuarded(asker_, [this] { FormCreate(); });
-}
-
-TMain::~TMain()
-{
-    // The list boxes observe availableTeams_ and selectedTeams_; they must go
-    // before those members do, not later with the rest of the children.
-    delete AvailableList;
-    delete SelectedList;
 }
 
 void TMain::createMenu()

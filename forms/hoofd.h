@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window. TMain holds the league as two core lists that share one
-// copy of it: availableTeams_ as loaded (league/), selectedTeams_ as chosen;
-// toolkit::ListBox shows both without copying. Pick hands selectedTeams_ to
+// copy of it (MainLists, which outlive the widgets): availableTeams_ as
+// loaded (league/), selectedTeams_ as chosen; toolkit::ListBox shows both
+// without copying. Pick hands selectedTeams_ to
 // draw::TeamDraw and the result to the results column (forms/results.h),
 // which shows it in Keuze1 ... Keuze16, keeps it, and offers it in its menu
 // to be copied, replayed from its instant, or one player drawn again.
@@ -14,6 +15,7 @@
 #include "league/teamlist.h"
 #include "toolkit/asker.h"
 #include "toolkit/filedialog.h"
+#include "toolkit/withlists.h"
 
 #include <QMainWindow>
 
@@ -41,11 +43,16 @@ class PictureButton;
 class StatusBar;
 }  // namespace toolkit
 
-class TMain : public QMainWindow {
+// The league as loaded and the teams chosen from it.
+struct MainLists {
+    league::TeamList availableTeams_{league::ListKind::Sorted};
+    league::TeamList selectedTeams_{league::ListKind::Sorted};
+};
+
+class TMain : public toolkit::WithLists<MainLists, QMainWindow> {
     Q_OBJECT
 public:
     TMain(toolkit::Asker& asker, const draw::Clock& clock, QWidget* parent = nullptr);
-    ~TMain() override;
     void attach(THelp* help, TInfoform* info, Tchangeform* change);
 
     // Handlers.
@@ -86,9 +93,6 @@ private:
     TInfoform* info_ = nullptr;
     Tchangeform* change_ = nullptr;
 
-    // Declared before the list boxes that observe them.
-    league::TeamList availableTeams_{league::ListKind::Sorted};
-    league::TeamList selectedTeams_{league::ListKind::Sorted};
     draw::TeamDraw draw_;
     ResultsColumn results_;
 
