@@ -7,6 +7,7 @@
 #include "forms/hoofd.h"
 #include "forms/info.h"
 #include "toolkit/accessible.h"
+#include "toolkit/application.h"
 #include "toolkit/guard.h"
 #include "toolkit/qtasker.h"
 

@@ -1,5 +1,6 @@
 #include "forms/helppas.h"
 
+#include "league/helptext.h"
 #include "league/platform.h"
 #include "toolkit/fonts.h"
 #include "toolkit/guard.h"

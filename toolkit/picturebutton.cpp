@@ -1,5 +1,7 @@
 #include "toolkit/picturebutton.h"
 
+#include <QIcon>
+#include <QImage>
 #include <QPainter>
 
 #include <algorithm>
@@ -85,6 +87,11 @@ std::pair<QImage, QImage> glyphStates(const QImage& glyph)
 }
 
 }  // namespace
+
+void PictureButton::setGlyph(const QImage& glyph)
+{
+    setGlyph(glyph, QImage());
+}
 
 void PictureButton::setGlyph(const QImage& glyph, const QImage& large)
 {

@@ -1,5 +1,7 @@
 #include "toolkit/statusbar.h"
 
+#include <QLabel>
+
 namespace toolkit {
 
 StatusBar::StatusBar(const std::vector<StatusPanel>& panels, QWidget* parent) : QWidget(parent), panels_(panels)

@@ -1,4 +1,5 @@
 #include "forms/helppas.h"
+#include "league/helptext.h"
 #include "support/scriptedasker.h"
 #include "support/workfolder.h"
 #include "toolkit/windowplacement.h"

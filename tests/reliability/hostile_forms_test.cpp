@@ -9,6 +9,7 @@
 #include "forms/change.h"
 #include "forms/helppas.h"
 #include "forms/hoofd.h"
+#include "league/helptext.h"
 #include "league/leaguefile.h"
 #include "support/child.h"
 #include "support/fixedclock.h"
