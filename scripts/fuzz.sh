@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Fuzzes every file reader for SECONDS seconds (default 60), all targets at
-# once, spread over the machine's cores. New inputs go to build-fuzz/corpus,
+# once, spread over JOBS cores (all of them unless JOBS or
+# CMAKE_BUILD_PARALLEL_LEVEL says otherwise). New inputs go to build-fuzz/corpus,
 # crashes to build-fuzz/artifacts; the seeds in fuzz/corpus are only read.
 # Exits 1 when a target found a crash, a leak or a broken property.
 #   scripts/fuzz.sh 600          ten minutes
@@ -10,16 +11,17 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
+. "$root/scripts/jobs.sh"
 "$root/scripts/deps.sh" cmake make clang libclang-rt-14-dev
 
 build="$root/build-fuzz"
 CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEAMPICKER_GUI=OFF \
     -DBUILD_TESTING=OFF -DTEAMPICKER_FUZZ=ON -DTEAMPICKER_SANITIZE=address,undefined \
     -DTEAMPICKER_WERROR=ON >/dev/null
-cmake --build "$build" -j"$(nproc)" -- --no-print-directory -s >/dev/null
+cmake --build "$build" -j"$JOBS" -- --no-print-directory -s >/dev/null
 
 read -r -a targets <<<"${FUZZ_TARGETS:-league_reader list_roundtrip help_text}"
-jobs=${FUZZ_JOBS:-$(( $(nproc) / ${#targets[@]} ))}
+jobs=${FUZZ_JOBS:-$(( JOBS / ${#targets[@]} ))}
 [ "$jobs" -ge 1 ] || jobs=1
 
 pids=()

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "forms/helppas.h"
 #include "league/helptext.h"
 #include "support/scriptedasker.h"
