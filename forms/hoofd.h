@@ -2,11 +2,11 @@
 // The main window. TMain holds the league as two core lists that share one
 // copy of it (MainLists, which outlive the widgets): availableTeams_ as
 // loaded (league/), selectedTeams_ as chosen; toolkit::ListBox shows both
-// without copying. Pick hands selectedTeams_ to
-// draw::TeamDraw and the result to the results column (forms/results.h),
-// which shows it in Keuze1 ... Keuze16, keeps it, and offers it in its menu
-// to be copied, replayed from its instant, or one player drawn again.
-// Questions go through toolkit::Asker, handlers through the guard.
+// without copying. Pick hands selectedTeams_ to draw::TeamDraw and the draw
+// to the results column (ResultsColumn, forms/results.h), which shows it in
+// Keuze1 ... Keuze16, keeps it, and offers it in its menu to be copied,
+// replayed from its instant, or one player drawn again. Questions go through
+// toolkit::Asker, handlers through the guard.
 #pragma once
 
 #include "draw/clock.h"
