@@ -2,12 +2,12 @@
 // The program body: names the application, creates every window once, in a
 // fixed order, and runs the event loop until the main window closes.
 #include "draw/clock.h"
-#include "forms/accessibility.h"
 #include "forms/change.h"
 #include "forms/helppas.h"
 #include "forms/hoofd.h"
 #include "forms/info.h"
 #include "toolkit/accessible.h"
+#include "toolkit/application.h"
 #include "toolkit/guard.h"
 #include "toolkit/qtasker.h"
 
@@ -35,10 +35,6 @@ int main(int argc, char* argv[])
     TInfoform Infoform;
     Tchangeform changeform(asker);
     Main.attach(&Help, &Infoform, &changeform);
-    forms::describeForAccessibility(Main);
-    forms::describeForAccessibility(Help);
-    forms::describeForAccessibility(Infoform);
-    forms::describeForAccessibility(changeform);
 
     Main.show();
     return application.exec();

@@ -6,6 +6,7 @@
 #include "setup.h"
 
 #include "forms/helppas.h"
+#include "league/helptext.h"
 #include "support/scriptedasker.h"
 
 #include <benchmark/benchmark.h>

@@ -3,8 +3,8 @@
 // figures, and prints each as a ratio to `LC_ALL=C sort -f` on the same
 // million-name file, next to its target.
 #include "child.h"
-#include "clubnames.h"
 #include "setup.h"
+#include "support/clubnames.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <cstdint>
@@ -19,16 +20,6 @@ public:
 class SystemClock : public Clock {
 public:
     std::uint32_t millisecondOfDayUtc() const override;
-};
-
-class FixedClock : public Clock {
-public:
-    explicit FixedClock(std::uint32_t ms) : ms_(ms) {}
-    void set(std::uint32_t ms) { ms_ = ms; }
-    std::uint32_t millisecondOfDayUtc() const override { return ms_; }
-
-private:
-    std::uint32_t ms_;
 };
 
 // A millisecond of the day as "hh:mm:ss.zzz", the way a draw's instant is

@@ -1,7 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "draw/teamdraw.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace draw {
@@ -17,9 +20,10 @@ int playersUsed(std::size_t teams, int requested)
     return players;
 }
 
-// What each of kPlayerRoutines does for its player: draws positions from 1 to
-// n until one is not among the earlier players' picks. Ends because a draw
-// never has more players than teams.
+// The one step that does the work of the per-player routines (eenspeler,
+// spelertwee, ... spelerzestien): player k draws positions from 1 to n until
+// one is not among the earlier players' picks. Ends because a draw never has
+// more players than teams.
 std::uint32_t pickPosition(Generator& generator, std::uint32_t n, std::span<const std::uint32_t> earlier)
 {
     std::uint32_t r = generator.below(n) + 1;
@@ -41,6 +45,18 @@ bool isSpare(const DrawResult& result, std::string_view name)
     return std::none_of(result.texts.begin(), held, [name](const auto& text) { return text && *text == name; });
 }
 
+// The rows of the selected list whose names no player of the draw holds,
+// top to bottom; at most `limit` of them.
+std::vector<std::size_t> spareRows(const league::TeamList& selected, const DrawResult& result,
+                                   std::size_t limit = SIZE_MAX)
+{
+    std::vector<std::size_t> spare;
+    for (std::size_t r = 0; r < selected.count() && spare.size() < limit; ++r)
+        if (isSpare(result, selected.get(r)))
+            spare.push_back(r);
+    return spare;
+}
+
 }  // namespace
 
 std::uint32_t Generator::below(std::uint32_t m)
@@ -51,12 +67,7 @@ std::uint32_t Generator::below(std::uint32_t m)
 
 bool canReroll(const league::TeamList& selected, const DrawResult& result, int k)
 {
-    if (isBlank(result, k))
-        return false;
-    for (std::size_t r = 0; r < selected.count(); ++r)
-        if (isSpare(result, selected.get(r)))
-            return true;
-    return false;
+    return !isBlank(result, k) && !spareRows(selected, result, 1).empty();
 }
 
 DrawResult TeamDraw::run(const league::TeamList& selected, int playersRequested, const Clock& clock)
@@ -86,10 +97,7 @@ bool TeamDraw::reroll(const league::TeamList& selected, DrawResult& result, int 
 {
     if (isBlank(result, k))
         return false;
-    std::vector<std::size_t> spare;
-    for (std::size_t r = 0; r < selected.count(); ++r)
-        if (isSpare(result, selected.get(r)))
-            spare.push_back(r);
+    const std::vector<std::size_t> spare = spareRows(selected, result);
     if (spare.empty())
         return false;
     // Lists never exceed INT_MAX rows, so the count fits the generator's 32 bits.

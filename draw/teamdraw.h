@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 
 namespace draw {
 
@@ -34,18 +33,6 @@ struct DrawResult {
     std::array<std::optional<std::string>, kMaxPlayers> texts;  // no value: no team for that row
     std::uint32_t seed = 0;                                     // the instant the draw started
 };
-
-// The per-player routines by the names the program has always given them,
-// player 1 first. One step does the work of each: player k draws a position
-// no earlier player of the same draw holds.
-// clang-format off
-inline constexpr std::array<std::string_view, kMaxPlayers> kPlayerRoutines = {
-    "eenspeler",     "spelertwee",     "spelerdrie",     "spelervier",
-    "spelervijf",    "spelerzes",      "spelerzeven",    "speleracht",
-    "spelernegen",   "spelertien",     "spelerelf",      "spelertwaalf",
-    "spelerdertien", "spelerveertien", "spelervijftien", "spelerzestien",
-};
-// clang-format on
 
 // Whether TeamDraw::reroll would find a team for player k.
 bool canReroll(const league::TeamList& selected, const DrawResult& result, int k);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "forms/change.h"
 
 #include "forms/branding.h"
@@ -8,6 +9,7 @@
 #include "toolkit/fonts.h"
 #include "toolkit/guard.h"
 #include "toolkit/labels.h"
+#include "toolkit/layout.h"
 #include "toolkit/listbox.h"
 #include "toolkit/noescape.h"
 #include "toolkit/picturebutton.h"
@@ -37,32 +39,16 @@ constexpr int kClientWidth = 379;
 constexpr int kClientHeight = 364;
 constexpr int kLabelMargin = 4;  // between the current file's name and the window's edge
 
-template <typename W>
-W* placed(W* widget, const char* name, int left, int top, int width, int height)
+// No button is the default one: Enter in the edit box adds nothing.
+QPushButton* button(QWidget* parent, const QString& name, const QString& text, const QRect& geometry)
 {
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(left, top, width, height);
-    return widget;
-}
-
-// Labels size themselves to their text, never narrower than laid out: the
-// substitute for the original font runs a few pixels wider.
-QLabel* label(QWidget* parent, const char* name, const QString& text, int left, int top, int width, int height)
-{
-    return toolkit::makeLabel(parent, QString::fromLatin1(name), text, QRect(left, top, width, height),
-                              toolkit::TextWidth::Whole, Qt::AlignLeft | Qt::AlignTop);
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& text, int left, int top, int width, int height)
-{
-    // No button is the default one: Enter in the edit box adds nothing.
-    return placed(new toolkit::PushButton(text, parent), name, left, top, width, height);
+    return toolkit::placed(new toolkit::PushButton(text, parent), name, geometry);
 }
 
 }  // namespace
 
 Tchangeform::Tchangeform(toolkit::Asker& asker, QWidget* parent)
-    : QDialog(parent),
+    : WithLists(parent),
       asker_(asker),
       SaveDialog1(toolkit::FileRequest::Mode::Save, QStringLiteral("Save your own LEAGUE files"),
                   QStringLiteral("Veldor Picker League files|*.lea")),
@@ -71,8 +57,7 @@ Tchangeform::Tchangeform(toolkit::Asker& asker, QWidget* parent)
 {
     setObjectName(QStringLiteral("changeform"));
     setWindowTitle(QStringLiteral("Create/Change League file"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(toolkit::kFixedDialogFlags);
     setFont(toolkit::defaultFont());
     new toolkit::NoEscape(this);  // closed only by its Close button or close control
     SaveDialog1.setDefaultExt(QStringLiteral("lea"));
@@ -81,18 +66,12 @@ Tchangeform::Tchangeform(toolkit::Asker& asker, QWidget* parent)
     // The menu bar sits above the client area, which keeps its own fixed size.
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    League1 = MainMenu1->addMenu(QStringLiteral("&League"));
-    League1->setObjectName(QStringLiteral("League1"));
-    Open1 = League1->addAction(QStringLiteral("&Open"));
-    Open1->setObjectName(QStringLiteral("Open1"));
-    Save1 = League1->addAction(QStringLiteral("&Save"));
-    Save1->setObjectName(QStringLiteral("Save1"));
-    Team1 = MainMenu1->addMenu(QStringLiteral("&Team"));
-    Team1->setObjectName(QStringLiteral("Team1"));
-    Add1 = Team1->addAction(QStringLiteral("&Add"));
-    Add1->setObjectName(QStringLiteral("Add1"));
-    Deleteall1 = Team1->addAction(QStringLiteral("&Delete all"));
-    Deleteall1->setObjectName(QStringLiteral("Deleteall1"));
+    League1 = toolkit::addMenu(MainMenu1, QStringLiteral("League1"), QStringLiteral("&League"));
+    Open1 = toolkit::addItem(League1, QStringLiteral("Open1"), QStringLiteral("&Open"));
+    Save1 = toolkit::addItem(League1, QStringLiteral("Save1"), QStringLiteral("&Save"));
+    Team1 = toolkit::addMenu(MainMenu1, QStringLiteral("Team1"), QStringLiteral("&Team"));
+    Add1 = toolkit::addItem(Team1, QStringLiteral("Add1"), QStringLiteral("&Add"));
+    Deleteall1 = toolkit::addItem(Team1, QStringLiteral("Deleteall1"), QStringLiteral("&Delete all"));
 
     client_ = new QWidget(this);
     client_->setObjectName(QStringLiteral("client"));
@@ -106,36 +85,56 @@ Tchangeform::Tchangeform(toolkit::Asker& asker, QWidget* parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     // Bevel and labels first: controls made later lie on top of them.
-    Bevel1 = placed(new QFrame(client_), "Bevel1", 24, 40, 105, 169);
+    Bevel1 = toolkit::placed(new QFrame(client_), QStringLiteral("Bevel1"), QRect(24, 40, 105, 169));
     Bevel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Label1 = label(client_, "Label1", QStringLiteral("Current file :"), 0, 328, 56, 13);
-    Label2 = label(client_, "Label2", QString(), 64, 328, 0, 13);
+    Label1 = toolkit::makeBoxLabel(client_, QStringLiteral("Label1"), QStringLiteral("Current file :"),
+                                   QRect(0, 328, 56, 13));
+    Label2 = toolkit::makeBoxLabel(client_, QStringLiteral("Label2"), QString(), QRect(64, 328, 0, 13));
+    Label2->setAccessibleName(QStringLiteral("Current file"));
+    // The caption and what it captions point at each other for assistive
+    // technology; no caption here has an "&", so no shortcut comes with it.
+    Label1->setBuddy(Label2);
     showCurrentFile(QStringLiteral("<void>"));
-    Label3 = label(client_, "Label3", QStringLiteral("Fill in the team :"), 64, 10, 73, 13);
-    Label4 = label(client_, "Label4", QStringLiteral("and press :"), 296, 10, 52, 13);
+    Label3 = toolkit::makeBoxLabel(client_, QStringLiteral("Label3"), QStringLiteral("Fill in the team :"),
+                                   QRect(64, 10, 73, 13));
+    Label4 = toolkit::makeBoxLabel(client_, QStringLiteral("Label4"), QStringLiteral("and press :"),
+                                   QRect(296, 10, 52, 13));
 
-    Nieuwlist = placed(new toolkit::ListBox(teams_, client_), "Nieuwlist", 144, 40, 150, 280);
+    Nieuwlist = toolkit::placed(new toolkit::ListBox(teams_, client_), QStringLiteral("Nieuwlist"),
+                                QRect(144, 40, 150, 280));
     Nieuwlist->setSelectionMode(QAbstractItemView::SingleSelection);
+    Nieuwlist->setAccessibleName(QStringLiteral("League teams"));
+    Nieuwlist->setAccessibleDescription(QStringLiteral("The teams of the league, in the order they were added"));
     Nieuwlist->setContextMenuPolicy(Qt::CustomContextMenu);
     Nieuwlist->installEventFilter(this);
-    Edit1 = placed(new QLineEdit(client_), "Edit1", 144, 8, 150, 21);
+    Edit1 = toolkit::placed(new QLineEdit(client_), QStringLiteral("Edit1"), QRect(144, 8, 150, 21));
+    Edit1->setAccessibleName(QStringLiteral("Team name"));
+    Label3->setBuddy(Edit1);
     // The edit box takes dropped text for itself; a league file it passes on.
     Edit1->installEventFilter(this);
-    Add = button(client_, "Add", QStringLiteral("+"), 352, 8, 25, 25);
-    Save = button(client_, "Save", QStringLiteral("Save"), 40, 56, 75, 25);
-    Open = button(client_, "Open", QStringLiteral("Open"), 40, 84, 75, 25);
-    Empty = button(client_, "Empty", QStringLiteral("Delete All"), 40, 140, 75, 25);
-    StatusBar1 = placed(new toolkit::StatusBar({{100, toolkit::Bevel::Sunken, Qt::AlignLeft, branding::credit()},
+    Add = button(client_, QStringLiteral("Add"), QStringLiteral("+"), QRect(352, 8, 25, 25));
+    Add->setAccessibleName(QStringLiteral("Add"));
+    Add->setAccessibleDescription(QStringLiteral("Add the typed team at the end of the list"));
+    Save = button(client_, QStringLiteral("Save"), QStringLiteral("Save"), QRect(40, 56, 75, 25));
+    Save->setAccessibleDescription(QStringLiteral("Save the list as a league file"));
+    Open = button(client_, QStringLiteral("Open"), QStringLiteral("Open"), QRect(40, 84, 75, 25));
+    Open->setAccessibleDescription(QStringLiteral("Open a league file"));
+    Empty = button(client_, QStringLiteral("Empty"), QStringLiteral("Delete All"), QRect(40, 140, 75, 25));
+    Empty->setAccessibleDescription(QStringLiteral("Empty the list"));
+    StatusBar1 =
+        toolkit::placed(new toolkit::StatusBar({{100, toolkit::Bevel::Sunken, Qt::AlignLeft, branding::credit()},
                                                 {150, toolkit::Bevel::Sunken, Qt::AlignLeft, branding::homeAddress()},
                                                 {0, toolkit::Bevel::Raised, Qt::AlignLeft, branding::version()}},
                                                client_),
-                        "StatusBar1", 0, 345, 379, 19);
-    BitBtn1 = placed(toolkit::PictureButton::closeButton(client_), "BitBtn1", 40, 168, 75, 25);
+                        QStringLiteral("StatusBar1"), QRect(0, 345, 379, 19));
+    StatusBar1->setAccessibleName(QStringLiteral("Status bar"));
+    BitBtn1 = toolkit::placed(toolkit::PictureButton::closeButton(client_), QStringLiteral("BitBtn1"),
+                              QRect(40, 168, 75, 25));
+    BitBtn1->setAccessibleDescription(QStringLiteral("Close the window"));
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Remove1 = PopupMenu1->addAction(QStringLiteral("Remove team"));
-    Remove1->setObjectName(QStringLiteral("Remove1"));
+    Remove1 = toolkit::addItem(PopupMenu1, QStringLiteral("Remove1"), QStringLiteral("Remove team"));
     setAcceptDrops(true);
 
     setTabOrder(Nieuwlist, Edit1);
@@ -159,12 +158,6 @@ Tchangeform::Tchangeform(toolkit::Asker& asker, QWidget* parent)
             [this](const QPoint& pos) { toolkit::runGuarded(asker_, [this, pos] { NieuwlistContextPopup(pos); }); });
 
     new toolkit::FramePlacement(this, QPoint(200, 109));
-}
-
-Tchangeform::~Tchangeform()
-{
-    // The view follows teams_, which as a member dies before the child widgets.
-    delete Nieuwlist;
 }
 
 void Tchangeform::done(int result)
@@ -263,27 +256,21 @@ void Tchangeform::FormClose()
         saveTo(SaveDialog1);
 }
 
-bool Tchangeform::acceptLeagueDrag(QDropEvent* event)
-{
-    return !toolkit::acceptLeagueDrop(event).empty();
-}
-
 void Tchangeform::dragEnterEvent(QDragEnterEvent* event)
 {
-    acceptLeagueDrag(event);
+    toolkit::acceptLeagueDrop(event);
 }
 
 void Tchangeform::dragMoveEvent(QDragMoveEvent* event)
 {
-    acceptLeagueDrag(event);
+    toolkit::acceptLeagueDrop(event);
 }
 
 void Tchangeform::dropEvent(QDropEvent* event)
 {
-    if (acceptLeagueDrag(event)) {
-        const std::string name = toolkit::draggedLeague(event->mimeData());
+    const std::string name = toolkit::acceptLeagueDrop(event);
+    if (!name.empty())
         toolkit::runGuarded(asker_, [this, &name] { openLeague(name); });
-    }
 }
 
 bool Tchangeform::eventFilter(QObject* watched, QEvent* event)
@@ -301,7 +288,7 @@ bool Tchangeform::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::Drop)
             dropEvent(dropped);
         else
-            acceptLeagueDrag(dropped);
+            toolkit::acceptLeagueDrop(dropped);
         return true;
     }
     return QDialog::eventFilter(watched, event);

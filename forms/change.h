@@ -7,6 +7,7 @@
 #include "league/teamlist.h"
 #include "toolkit/asker.h"
 #include "toolkit/filedialog.h"
+#include "toolkit/withlists.h"
 
 #include <QDialog>
 
@@ -24,11 +25,15 @@ class PictureButton;
 class StatusBar;
 }  // namespace toolkit
 
-class Tchangeform : public QDialog {
+// The teams typed or opened, in their order; what Nieuwlist shows.
+struct EditorLists {
+    league::TeamList teams_{league::ListKind::Plain};
+};
+
+class Tchangeform : public toolkit::WithLists<EditorLists, QDialog> {
     Q_OBJECT
 public:
     explicit Tchangeform(toolkit::Asker& asker, QWidget* parent = nullptr);
-    ~Tchangeform() override;
 
     // Every way the window closes ends here (its Close button, the close
     // control), so the save question comes exactly once per closing.
@@ -53,8 +58,6 @@ private:
     // Loads a league file into the list and shows its name; a file that
     // cannot be read changes nothing and says nothing.
     void openLeague(const std::string& fileName);
-    // True when the drag carries one league file; it is then taken as a copy.
-    static bool acceptLeagueDrag(QDropEvent* event);
 
     // Saves the list to the name SaveDialog1 accepted; a failure is shown in
     // an error box, since the user asked for the save and must know it failed.
@@ -64,7 +67,6 @@ private:
     bool holdsWindowsNames() const;
 
     toolkit::Asker& asker_;
-    league::TeamList teams_{league::ListKind::Plain};  // what Nieuwlist shows
 
     QMenuBar* MainMenu1;
     QMenu* League1;

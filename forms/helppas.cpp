@@ -1,8 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "forms/helppas.h"
 
+#include "league/helptext.h"
 #include "league/platform.h"
 #include "toolkit/fonts.h"
 #include "toolkit/guard.h"
+#include "toolkit/layout.h"
 #include "toolkit/noescape.h"
 #include "toolkit/picturebutton.h"
 #include "toolkit/textcodec.h"
@@ -51,18 +54,17 @@ THelp::THelp(toolkit::Asker& asker, QWidget* parent) : QDialog(parent), asker_(a
     new toolkit::NoEscape(this);  // closed only by its Close button or close control
 
     // No layout: the controls keep their places and sizes when the window is resized.
-    Memo1 = new MemoEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setGeometry(8, 16, 625, 385);
+    Memo1 = toolkit::placed(new MemoEdit(this), QStringLiteral("Memo1"), QRect(8, 16, 625, 385));
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setTabChangesFocus(true);
     Memo1->setPlainText(QStringLiteral("Memo1"));
+    Memo1->setAccessibleName(QStringLiteral("Help text"));
 
-    BitBtn1 = toolkit::PictureButton::closeButton(this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setGeometry(640, 104, 75, 25);
+    BitBtn1 = toolkit::placed(toolkit::PictureButton::closeButton(this), QStringLiteral("BitBtn1"),
+                              QRect(640, 104, 75, 25));
+    BitBtn1->setAccessibleDescription(QStringLiteral("Close the window"));
 
     setTabOrder(Memo1, BitBtn1);
     Memo1->setFocus();

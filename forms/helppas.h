@@ -3,7 +3,6 @@
 // when the window is made at start-up. The main window shows it modally.
 #pragma once
 
-#include "league/helptext.h"
 #include "toolkit/asker.h"
 
 #include <QDialog>

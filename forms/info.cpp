@@ -1,24 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "forms/info.h"
 
 #include "forms/branding.h"
 #include "toolkit/fonts.h"
 #include "toolkit/labels.h"
+#include "toolkit/layout.h"
 #include "toolkit/noescape.h"
 #include "toolkit/windowplacement.h"
 
 #include <QLabel>
 #include <QLineEdit>
-
-namespace {
-
-// Wider than laid out where the stand-in font needs it, never narrower.
-QLabel* label(QWidget* parent, const char* name, const QString& text, QRect geometry)
-{
-    return toolkit::makeLabel(parent, QString::fromLatin1(name), text, geometry, toolkit::TextWidth::Whole,
-                              Qt::AlignLeft | Qt::AlignTop);
-}
-
-}  // namespace
 
 TInfoform::TInfoform(QWidget* parent) : QDialog(parent)
 {
@@ -28,31 +19,31 @@ TInfoform::TInfoform(QWidget* parent) : QDialog(parent)
     new toolkit::FirstShowPlacement(this, QSize(544, 375));
     new toolkit::NoEscape(this);  // closed only by its close control
 
-    Label1 = label(this, "Label1", QStringLiteral("Coming soon :"), QRect(16, 16, 249, 38));
-    QFont script = toolkit::namedFont(QStringLiteral("Bertram LET"), 32,
-                                      {QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")});
+    Label1 = toolkit::makeBoxLabel(this, QStringLiteral("Label1"), QStringLiteral("Coming soon :"),
+                                   QRect(16, 16, 249, 38));
+    QFont script = toolkit::namedFont(QStringLiteral("Bertram LET"), 32, toolkit::Substitute::Serif);
     script.setItalic(true);
-    script.setStyleHint(QFont::Serif);
     Label1->setFont(script);
     QPalette navy = Label1->palette();
     navy.setColor(QPalette::WindowText, QColor(0, 0, 128));
     Label1->setPalette(navy);
     Label1->setCursor(Qt::WaitCursor);
 
-    Label2 = label(this, "Label2", QStringLiteral("More info :"), QRect(24, 304, 50, 13));
+    Label2 = toolkit::makeBoxLabel(this, QStringLiteral("Label2"), QStringLiteral("More info :"),
+                                   QRect(24, 304, 50, 13));
 
-    Label4 = label(this, "Label4", QStringLiteral("?"), QRect(288, 8, 135, 298));
+    Label4 = toolkit::makeBoxLabel(this, QStringLiteral("Label4"), QStringLiteral("?"), QRect(288, 8, 135, 298));
     // A stand-in narrow enough for the mark to fit its 135 pixels, in its
     // regular weight as the label asks for no other.
-    QFont mark = toolkit::namedFont(QStringLiteral("PrincetownD"), 267,
-                                    {QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")});
-    mark.setStyleHint(QFont::Serif);
+    QFont mark = toolkit::namedFont(QStringLiteral("PrincetownD"), 267, toolkit::Substitute::Serif);
     Label4->setFont(mark);
 
-    Edit1 = new QLineEdit(branding::homeAddress(), this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1 = toolkit::placed(new QLineEdit(branding::homeAddress(), this), QStringLiteral("Edit1"),
+                            QRect(88, 296, 121, 21));
     Edit1->setReadOnly(true);
-    Edit1->setGeometry(88, 296, 121, 21);
+    Edit1->setAccessibleName(QStringLiteral("More info"));
+    Edit1->setAccessibleDescription(QStringLiteral("A web address to copy"));
+    Label2->setBuddy(Edit1);  // read as the address's caption; "More info :" has no "&"
 }
 
 void TInfoform::showEvent(QShowEvent* event)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "league/teamlist.h"
 
 #include "league/collation.h"
@@ -354,9 +355,7 @@ void TeamList::take(TeamList& other)
 {
     if (&other == this)
         return;
-    if (kind_ == ListKind::Sorted && other.kind_ != ListKind::Sorted)
-        throw std::invalid_argument("a sorted list shares only sorted rows");
-    install(other.text_, other.rows_, other.liveBytes_);
+    shareFrom(other);
     other.clear();
 }
 

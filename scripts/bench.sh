@@ -9,13 +9,14 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/packages.sh"
+. "$root/scripts/jobs.sh"
 "$root/scripts/deps.sh" "${TEST_PACKAGES[@]}" libbenchmark-dev libx11-dev coreutils
 
 build="$root/build-bench"
 log="$build/build.log"
 mkdir -p "$build"
 if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTEAMPICKER_BENCH=ON &&
-       cmake --build "$build" -j"$(nproc)" --target teampicker_bench -- --no-print-directory -s; } >"$log" 2>&1; then
+       cmake --build "$build" -j"$JOBS" --target teampicker_bench -- --no-print-directory -s; } >"$log" 2>&1; then
     cat "$log" >&2
     echo "error: the benchmarks did not build (see above)" >&2
     exit 1

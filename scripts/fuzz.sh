@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Fuzzes every file reader for SECONDS seconds (default 60), all targets at
-# once, spread over the machine's cores, in a build without sanitizers (ten
+# once, spread over JOBS cores (all of them unless JOBS or CMAKE_BUILD_PARALLEL_LEVEL
+# says otherwise), in a build without sanitizers (ten
 # times the executions); then replays every input kept, the seeds included,
 # under AddressSanitizer and UndefinedBehaviorSanitizer. New inputs go to
 # build-fuzz/corpus, crashes to build-fuzz/artifacts; the seeds in
@@ -13,6 +14,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
+. "$root/scripts/jobs.sh"
 "$root/scripts/deps.sh" cmake make clang libclang-rt-14-dev
 
 build="$root/build-fuzz"
@@ -20,13 +22,13 @@ checked="$root/build-fuzz-asan"
 configure() {
     CXX=clang++ cmake -S "$root" -B "$1" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEAMPICKER_GUI=OFF \
         -DBUILD_TESTING=OFF -DTEAMPICKER_FUZZ=ON -DTEAMPICKER_SANITIZE="$2" -DTEAMPICKER_WERROR=ON >/dev/null
-    cmake --build "$1" -j"$(nproc)" -- --no-print-directory -s >/dev/null
+    cmake --build "$1" -j"$JOBS" -- --no-print-directory -s >/dev/null
 }
 configure "$build" ""
 configure "$checked" address,undefined
 
 read -r -a targets <<<"${FUZZ_TARGETS:-league_reader list_roundtrip help_text}"
-jobs=${FUZZ_JOBS:-$(( $(nproc) / ${#targets[@]} ))}
+jobs=${FUZZ_JOBS:-$(( JOBS / ${#targets[@]} ))}
 [ "$jobs" -ge 1 ] || jobs=1
 
 # Short inputs run fastest and cover as much: the list readers spell long

@@ -6,6 +6,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/packages.sh"
+. "$root/scripts/jobs.sh"
 "$root/scripts/deps.sh" "${BUILD_PACKAGES[@]}"
 
 build="$root/build"
@@ -16,7 +17,7 @@ if [ -t 1 ]; then
     progress=/dev/stdout
 fi
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" -- --no-print-directory -s >"$progress"
+cmake --build "$build" -j"$JOBS" -- --no-print-directory -s >"$progress"
 
 cd "$root/data"
 exec "$build/app/teampicker"

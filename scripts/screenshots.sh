@@ -6,11 +6,12 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/packages.sh"
+. "$root/scripts/jobs.sh"
 "$root/scripts/deps.sh" "${TEST_PACKAGES[@]}"
 
 build="$root/build-test"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEAMPICKER_WERROR=ON >/dev/null
-cmake --build "$build" -j"$(nproc)" --target teampicker-shots -- --no-print-directory -s
+cmake --build "$build" -j"$JOBS" --target teampicker-shots -- --no-print-directory -s
 shots="$build/docs/tool/teampicker-shots"
 
 export QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 QT_FONT_DPI=96

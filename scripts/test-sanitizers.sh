@@ -6,17 +6,17 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/packages.sh"
+. "$root/scripts/jobs.sh"
 "$root/scripts/deps.sh" "${TEST_PACKAGES[@]}" clang libclang-rt-14-dev
 
-jobs=$(nproc)
 build="$root/build-asan"
 CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTEAMPICKER_SANITIZE=address,undefined -DTEAMPICKER_WERROR=ON >/dev/null
-cmake --build "$build" -j"$jobs" -- --no-print-directory -s
+cmake --build "$build" -j"$JOBS" -- --no-print-directory -s
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions="$root/tests/reliability/lsan.supp":print_suppressions=0
 # The packages and the Windows cross-build hold nothing instrumented, and the
 # plain run already checks them.
-ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 600 -LE 'packaging|windows'
+ctest --test-dir "$build" --output-on-failure -j"$JOBS" --timeout 600 -LE 'packaging|windows'

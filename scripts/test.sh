@@ -4,16 +4,16 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/packages.sh"
+. "$root/scripts/jobs.sh"
 "$root/scripts/deps.sh" "${TEST_PACKAGES[@]}"
 
 # The layout first: it takes seconds and names the files that depart from it.
 "$root/scripts/check-format.sh"
 
-jobs=$(nproc)
 build="$root/build-test"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEAMPICKER_WERROR=ON >/dev/null
-cmake --build "$build" -j"$jobs" -- --no-print-directory -s
-ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 300
+cmake --build "$build" -j"$JOBS" -- --no-print-directory -s
+ctest --test-dir "$build" --output-on-failure -j"$JOBS" --timeout 300
 
 # The same suite under AddressSanitizer and UndefinedBehaviorSanitizer, then a
 # short bounded fuzz run of the file readers.

@@ -30,8 +30,7 @@ struct FileRequest {
     enum class Mode { Open, Save };
     Mode mode = Mode::Open;
     QString title;
-    QString filter;      // "Description|*.ext", as the forms state it
-    QString defaultExt;  // without the dot; empty for none
+    QString filter;  // "Description|*.ext", as the forms state it
     bool mustExist = false;
     QString fileName;  // what the dialog opens with
 };

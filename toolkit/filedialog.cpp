@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/filedialog.h"
 
 #include <QDir>
@@ -17,7 +18,6 @@ bool FileDialog::execute(Asker& asker)
     request.mode = mode_;
     request.title = title_;
     request.filter = filter_;
-    request.defaultExt = defaultExt_;
     request.mustExist = mustExist_;
     request.fileName = fileName_;
     std::optional<QString> answer = asker.askFile(request);

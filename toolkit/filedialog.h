@@ -36,12 +36,6 @@ public:
     // The name as the file system wants it, for the core.
     std::string fileNameBytes() const;
 
-    const QString& title() const { return title_; }
-    const QString& filter() const { return filter_; }
-    const QString& defaultExt() const { return defaultExt_; }
-    bool mustExist() const { return mustExist_; }
-    FileRequest::Mode mode() const { return mode_; }
-
 private:
     FileRequest::Mode mode_;
     QString title_;

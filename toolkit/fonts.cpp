@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/fonts.h"
 
 #include <QFontDatabase>
@@ -16,23 +17,24 @@ void loadShippedFonts()
     (void)loaded;
 }
 
-QFont namedFont(const QString& family, int pixelHeight, const QStringList& substitutes)
+QFont namedFont(const QString& family, int pixelHeight, Substitute substitute)
 {
     loadShippedFonts();
     QFont font(family);
-    QStringList families{family};
-    families << substitutes;
-    font.setFamilies(families);
+    if (substitute == Substitute::Sans) {
+        font.setFamilies({family, QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+        font.setStyleHint(QFont::SansSerif);
+    } else {
+        font.setFamilies({family, QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")});
+        font.setStyleHint(QFont::Serif);
+    }
     font.setPixelSize(pixelHeight);
     return font;
 }
 
 QFont defaultFont()
 {
-    QFont font = namedFont(QStringLiteral("MS Sans Serif"), 11,
-                           {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-    font.setStyleHint(QFont::SansSerif);
-    return font;
+    return namedFont(QStringLiteral("MS Sans Serif"), 11, Substitute::Sans);
 }
 
 }  // namespace toolkit

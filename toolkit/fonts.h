@@ -7,14 +7,17 @@
 
 namespace toolkit {
 
+// What stands in for a named font that is missing.
+enum class Substitute { Sans, Serif };
+
 // "MS Sans Serif" 8 points (11 pixels at 96 dpi), or the closest sans-serif.
 QFont defaultFont();
-// A named font at a pixel height, falling back to the substitutes in order.
-// The program ships Liberation Sans (regular, bold) and Liberation Serif
-// (regular, italic); put the one the layout was checked with first among the
-// substitutes, so that which face stands in, and whether a text fits its box,
-// does not depend on which fonts the machine happens to have.
-QFont namedFont(const QString& family, int pixelHeight, const QStringList& substitutes);
+// A named font at a pixel height, else its substitute: the shipped
+// Liberation face the layouts were checked with (Sans regular and bold,
+// Serif regular and italic), so that which face stands in, and whether a
+// text fits its box, does not depend on which fonts the machine happens to
+// have; DejaVu after it.
+QFont namedFont(const QString& family, int pixelHeight, Substitute substitute);
 
 // Registers the shipped faces with Qt, once; namedFont() does it itself.
 void loadShippedFonts();

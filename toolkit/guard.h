@@ -6,7 +6,6 @@
 
 #include "toolkit/asker.h"
 
-#include <QApplication>
 #include <QObject>
 #include <QString>
 
@@ -47,19 +46,5 @@ QMetaObject::Connection onEvent(Sender* sender, Signal signal, Form* form, Asker
     return QObject::connect(sender, signal, form,
                             [form, &asker, handler] { runGuarded(asker, [form, handler] { (form->*handler)(); }); });
 }
-
-// The application object, with a last guard around every event it delivers.
-// The program takes no command-line options, so Qt is given only the
-// program's name: its own options (-reverse, -qwindowtitle, -platform,
-// -platformpluginpath, ...) never act, whatever the command line holds.
-class Application : public QApplication {
-public:
-    Application(int argc, char** argv);
-    void setAsker(Asker* asker) { asker_ = asker; }
-    bool notify(QObject* receiver, QEvent* event) override;
-
-private:
-    Asker* asker_ = nullptr;
-};
 
 }  // namespace toolkit

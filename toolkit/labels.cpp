@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/labels.h"
 
 #include "toolkit/accessible.h"
+#include "toolkit/layout.h"
 
 #include <QLabel>
 
@@ -8,16 +10,31 @@
 
 namespace toolkit {
 
+namespace {
+
+constexpr int kLineHeight = 13;
+
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& geometry, TextWidth measure,
                   Qt::Alignment alignment)
 {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
+    auto* label = placed(new QLabel(text, parent), name, geometry);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(alignment);
-    label->setGeometry(geometry);
     sizeToText(label, measure, geometry.width());
     return label;
+}
+
+}  // namespace
+
+QLabel* makeLineLabel(QWidget* parent, const QString& name, const QString& text, QPoint topLeft)
+{
+    return makeLabel(parent, name, text, QRect(topLeft, QSize(0, kLineHeight)), TextWidth::Advance,
+                     Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+QLabel* makeBoxLabel(QWidget* parent, const QString& name, const QString& text, const QRect& geometry)
+{
+    return makeLabel(parent, name, text, geometry, TextWidth::Whole, Qt::AlignLeft | Qt::AlignTop);
 }
 
 void sizeToText(QLabel* label, TextWidth measure, int minWidth)

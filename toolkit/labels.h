@@ -3,6 +3,7 @@
 // layouts have them.
 #pragma once
 
+#include <QPoint>
 #include <QRect>
 #include <QString>
 #include <Qt>
@@ -18,12 +19,15 @@ namespace toolkit {
 // more where the font's widths are fractional.
 enum class TextWidth { Advance, Whole };
 
-// A label of plain text, never guessed as rich text: a team called
+// Labels of plain text, never guessed as rich text: a team called
 // "<b>Club</b>" shows those characters, and without a buddy an "&" is drawn
-// as it is. It stands at `geometry`, as wide as its text and never narrower
-// than laid out.
-QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& geometry, TextWidth measure,
-                  Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
+// as it is.
+// The main window's: one line of its font, 13 pixels, high from `topLeft`,
+// as wide as the pen advances of their text.
+QLabel* makeLineLabel(QWidget* parent, const QString& name, const QString& text, QPoint topLeft);
+// The other windows': at `geometry`, their text at its top, as wide as Qt
+// needs to draw the text whole and never narrower than laid out.
+QLabel* makeBoxLabel(QWidget* parent, const QString& name, const QString& text, const QRect& geometry);
 
 // Makes a label as wide as its text, never narrower than `minWidth`; its
 // height stays.

@@ -49,7 +49,6 @@ public:
     ListBox(league::TeamList& list, QWidget* parent = nullptr);
 
     league::TeamList& list() { return model_->list(); }
-    TeamListModel* teamModel() const { return model_; }
     // The selected rows, top to bottom.
     std::vector<std::size_t> selectedRows() const;
 

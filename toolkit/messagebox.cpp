@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/messagebox.h"
 
+#include "toolkit/layout.h"
 #include "toolkit/windowplacement.h"
 
 #include <QApplication>
@@ -123,8 +125,7 @@ MessageBox::MessageBox(const BoxRequest& request, QWidget* parent) : QDialog(par
     setWindowTitle(request.caption);
     setModal(true);
     // Caption, system menu and close control; no minimise or maximise buttons.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(kFixedDialogFlags);
     new FrameCentred(this);
     setFont(QApplication::font("QMessageBox"));
 

@@ -17,7 +17,6 @@ class MessageBox : public QDialog {
 public:
     explicit MessageBox(const BoxRequest& request, QWidget* parent = nullptr);
 
-    BoxAnswer answer() const { return answer_; }
     // Runs the box modally, centred on the screen, and returns the answer.
     BoxAnswer run();
 

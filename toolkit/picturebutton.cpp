@@ -1,5 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/picturebutton.h"
 
+#include <QIcon>
+#include <QImage>
 #include <QPainter>
 
 #include <algorithm>
@@ -85,6 +88,11 @@ std::pair<QImage, QImage> glyphStates(const QImage& glyph)
 }
 
 }  // namespace
+
+void PictureButton::setGlyph(const QImage& glyph)
+{
+    setGlyph(glyph, QImage());
+}
 
 void PictureButton::setGlyph(const QImage& glyph, const QImage& large)
 {

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "toolkit/pushbutton.h"
-#include <QIcon>
-#include <QImage>
+
+class QImage;
 
 namespace toolkit {
 
@@ -22,7 +22,8 @@ public:
     // A 16 x 16 image, or 32 x 16 with the normal and the greyed picture
     // side by side; `large` is the same at twice the size, for screens
     // scaled by 2, and may be null.
-    void setGlyph(const QImage& glyph, const QImage& large = QImage());
+    void setGlyph(const QImage& glyph);
+    void setGlyph(const QImage& glyph, const QImage& large);
     // The picture in `fileName` and, when there is one, its twice-as-large
     // version beside it ("close.png", "close@2x.png").
     void setGlyphFile(const QString& fileName);

@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/statusbar.h"
+
+#include <QLabel>
 
 namespace toolkit {
 

@@ -3,10 +3,12 @@
 // last panel takes the rest of the bar. No size grip.
 #pragma once
 
-#include <QLabel>
+#include <QString>
 #include <QWidget>
 
 #include <vector>
+
+class QLabel;
 
 namespace toolkit {
 

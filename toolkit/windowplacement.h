@@ -155,8 +155,6 @@ public:
         window->resize(outer_);
     }
 
-    QSize outerSize() const { return outer_; }
-
 protected:
     void place(QSize frame) override
     {

@@ -7,11 +7,12 @@
 //   teampicker-shots coming-soon FILE     the coming-soon window alone, in the fonts
 //                                         FONTCONFIG_FILE lets it see
 // scripts/screenshots.sh runs it under each setup.
-#include "draw/clock.h"
 #include "forms/change.h"
 #include "forms/helppas.h"
 #include "forms/hoofd.h"
 #include "forms/info.h"
+#include "support/child.h"
+#include "support/fixedclock.h"
 #include "support/leagues.h"
 #include "support/resultsmenu.h"
 #include "support/scriptedasker.h"
@@ -41,24 +42,10 @@ const QString kDefaultLeague = QStringLiteral("belgium first division.lea");
 // The rows of the sorted available list the pictures choose.
 constexpr int kChosenRows[] = {0, 1, 3, 4, 7, 8, 13, 16, 17};
 
-constexpr std::uint32_t msOfDay(int h, int m, int s, int ms)
-{
-    return ((h * 60u + m) * 60u + s) * 1000u + ms;
-}
-
 [[noreturn]] void fail(const QString& what)
 {
     std::fprintf(stderr, "teampicker-shots: %s\n", qPrintable(what));
     std::exit(1);
-}
-
-template <typename T>
-T* child(const QWidget& window, const char* name)
-{
-    T* widget = window.findChild<T*>(QString::fromLatin1(name));
-    if (!widget)
-        fail(QStringLiteral("no control %1 in %2").arg(QString::fromLatin1(name), window.objectName()));
-    return widget;
 }
 
 void showAndWait(QWidget& window)
@@ -104,7 +91,7 @@ QImage withMenu(QWidget& window, QMenu* menu)
 }
 
 // The main window after a draw for six players from nine chosen clubs, at `at`.
-void drawForSix(TMain& main, draw::FixedClock& clock, std::uint32_t at)
+void drawForSix(TMain& main, FixedClock& clock, std::uint32_t at)
 {
     auto* available = child<toolkit::ListBox>(main, "AvailableList");
     for (int r : kChosenRows)
@@ -118,7 +105,7 @@ void drawForSix(TMain& main, draw::FixedClock& clock, std::uint32_t at)
 // A right click on player k's result, delivered to the control on top there.
 QMenu* resultsMenu(const TMain& main, int k)
 {
-    const QLabel* row = main.keuze(k);
+    const QLabel* row = main.resultsColumn().keuze(k);
     return rightClickResults(main, row->mapTo(main.centralWidget(), QPoint(70 - row->x(), row->height() / 2)));
 }
 
@@ -131,7 +118,7 @@ void mainWindow(const QString& file, bool withResultsMenu)
     if (!work.isValid() || !work.write(kDefaultLeague, league))
         fail(QStringLiteral("cannot write the league in a temporary folder"));
     ScriptedAsker asker;
-    draw::FixedClock clock{0};
+    FixedClock clock{0};
     TMain main(asker, clock);
     showAndWait(main);
     if (!withResultsMenu) {

@@ -28,17 +28,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# openbox with its stock settings, whatever the user has configured.
-mkdir -p "$scratch/config" "$scratch/cache"
-XDG_CONFIG_HOME="$scratch/config" XDG_CACHE_HOME="$scratch/cache" openbox --sm-disable >"$scratch/openbox.log" 2>&1 &
-pids+=($!)
-# It announces itself before it manages windows; the work area comes last.
-for _ in $(seq 1 100); do
-    xprop -root _NET_WORKAREA 2>/dev/null | grep -q '=' && break
-    sleep 0.1
-done
-xprop -root _NET_WORKAREA | grep -q '=' || fail "openbox did not start"
-sleep 0.5
+start_openbox "$scratch/openbox" || fail "openbox did not start"
+pids+=("$OPENBOX_PID")
 
 # "left right top bottom" of a client window's frame.
 extents() {

@@ -25,3 +25,27 @@ wait_window() {
     echo "no window titled '$title' appeared" >&2
     return 1
 }
+
+# Starts openbox with its stock settings on $DISPLAY, whatever the user has
+# configured, keeping its settings and log in DIR; its process id goes to
+# OPENBOX_PID, for the caller to stop. Returns once it manages windows, or
+# fails after 30 s, or as soon as it dies, showing its log.
+# usage: start_openbox DIR
+start_openbox() {
+    local dir=$1
+    mkdir -p "$dir/config" "$dir/cache"
+    XDG_CONFIG_HOME="$dir/config" XDG_CACHE_HOME="$dir/cache" openbox --sm-disable >"$dir/openbox.log" 2>&1 &
+    OPENBOX_PID=$!
+    # It announces itself before it manages windows; the work area comes last.
+    for _ in $(seq 1 300); do
+        if xprop -root _NET_WORKAREA 2>/dev/null | grep -q '='; then
+            sleep 0.5
+            return 0
+        fi
+        kill -0 "$OPENBOX_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    echo "openbox did not start:" >&2
+    cat "$dir/openbox.log" >&2
+    return 1
+}

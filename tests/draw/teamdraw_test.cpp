@@ -1,4 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "draw/teamdraw.h"
+#include "support/fixedclock.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +13,6 @@
 namespace {
 
 using draw::DrawResult;
-using draw::FixedClock;
 using draw::TeamDraw;
 using league::ListKind;
 using league::TeamList;
@@ -29,11 +30,6 @@ void fill(TeamList& list, const std::vector<std::string>& names)
 {
     for (const auto& name : names)
         list.add(name);
-}
-
-std::uint32_t msOfDay(int h, int m, int s, int ms)
-{
-    return ((h * 60u + m) * 60u + s) * 1000u + ms;
 }
 
 TEST(Generator, FollowsTheLinearCongruentialFormula)

@@ -8,6 +8,9 @@
 # variables that turn the accessibility bridge on are exported, and
 # SESSION_DIR is a scratch folder removed at the end.
 
+# start_openbox, shared with the program tests.
+. "$(dirname "${BASH_SOURCE[0]}")/../app/xvfb.sh"
+
 # Debian's Python, where python3-pyatspi lives, whatever python3 is first in PATH.
 PYTHON=/usr/bin/python3
 
@@ -86,21 +89,11 @@ session_start() {
     export QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb
 }
 
-# A window manager on the session's display (openbox with its stock settings),
-# so windows have a close control a test can work (wmctrl -c).
+# A window manager on the session's display, so windows have a close
+# control a test can work (wmctrl -c).
 session_window_manager() {
-    mkdir -p "$SESSION_DIR/openbox/config" "$SESSION_DIR/openbox/cache"
-    XDG_CONFIG_HOME="$SESSION_DIR/openbox/config" XDG_CACHE_HOME="$SESSION_DIR/openbox/cache" \
-        openbox --sm-disable >"$SESSION_DIR/openbox.log" 2>&1 &
-    session_pids+=($!)
-    # It announces itself before it manages windows; the work area comes last.
-    for _ in $(seq 1 300); do
-        xprop -root _NET_WORKAREA 2>/dev/null | grep -q '=' && break
-        sleep 0.1
-    done
-    xprop -root _NET_WORKAREA 2>/dev/null | grep -q '=' \
-        || { echo "openbox did not start:" >&2; cat "$SESSION_DIR/openbox.log" >&2; return 1; }
-    sleep 0.5
+    start_openbox "$SESSION_DIR/openbox" || return 1
+    session_pids+=("$OPENBOX_PID")
 }
 
 # Runs a Python check against the program running as PID, then expects the

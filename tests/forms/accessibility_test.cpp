@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The windows as assistive technology reads them: every control that takes
-// the focus has a name, and the results column reads "Player k" beside
-// "Player k team", whose text is the team drawn.
-#include "draw/clock.h"
-#include "forms/accessibility.h"
+// the focus has a name, captions label what they caption, and the results
+// column reads "Player k" beside "Player k team", whose text is the team drawn.
 #include "forms/change.h"
 #include "forms/helppas.h"
 #include "forms/hoofd.h"
 #include "forms/info.h"
+#include "support/fixedclock.h"
 #include "support/scriptedasker.h"
+#include "support/windows.h"
+#include "support/workfolder.h"
 #include "toolkit/accessible.h"
 #include "toolkit/guard.h"
 #include "toolkit/listbox.h"
@@ -17,42 +18,18 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
-#include <stdexcept>
 
 class AccessibilityTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> dir_;
-    QString oldCurrent_;
+    std::unique_ptr<WorkFolder> dir_;
     ScriptedAsker asker_;
-    draw::FixedClock clock_{0};
+    FixedClock clock_{0};
 
     static QAccessibleInterface* of(QObject* object) { return QAccessible::queryAccessibleInterface(object); }
-
-    std::unique_ptr<QWidget> makeUndescribedWindow(const QString& name)
-    {
-        std::unique_ptr<QWidget> window;
-        if (name == QLatin1String("Main"))
-            window = std::make_unique<TMain>(asker_, clock_);
-        else if (name == QLatin1String("changeform"))
-            window = std::make_unique<Tchangeform>(asker_);
-        else if (name == QLatin1String("Help"))
-            window = std::make_unique<THelp>(asker_);
-        else
-            window = std::make_unique<TInfoform>();
-        return window;
-    }
-
-    std::unique_ptr<QWidget> makeWindow(const QString& name)
-    {
-        auto window = makeUndescribedWindow(name);
-        forms::describeForAccessibility(*window);
-        return window;
-    }
 
 private slots:
     void initTestCase()
@@ -63,24 +40,16 @@ private slots:
 
     void init()
     {
-        dir_ = std::make_unique<QTemporaryDir>();
+        dir_ = std::make_unique<WorkFolder>();
         QVERIFY(dir_->isValid());
-        oldCurrent_ = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(dir_->path()));
-        QFile league(dir_->filePath(QStringLiteral("belgium first division.lea")));
-        QVERIFY(league.open(QIODevice::WriteOnly));
-        league.write("Genk\r\nGent\r\nAalst\r\nLokeren\r\n");
-        league.close();
-        QFile readme(dir_->filePath(QStringLiteral("readme.txt")));
-        QVERIFY(readme.open(QIODevice::WriteOnly));
-        readme.write("Help\r\n");
+        QVERIFY(dir_->write(QStringLiteral("belgium first division.lea"), "Genk\r\nGent\r\nAalst\r\nLokeren\r\n"));
+        QVERIFY(dir_->write(QStringLiteral("readme.txt"), "Help\r\n"));
         asker_ = ScriptedAsker();
     }
 
     void cleanup()
     {
         QCOMPARE(asker_.unanswered, 0);
-        QDir::setCurrent(oldCurrent_);
         dir_.reset();
     }
 
@@ -93,7 +62,7 @@ private slots:
     void everyControlInTheFocusOrderHasAName()
     {
         QFETCH(QString, window);
-        auto form = makeWindow(window);
+        auto form = makeWindow(window, asker_, clock_);
         int controls = 0;
         for (QWidget* w : form->findChildren<QWidget*>()) {
             if (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(form.get()))
@@ -108,19 +77,68 @@ private slots:
         QVERIFY(controls > 0);
     }
 
+    void captionsLabelTheirControls_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("name");  // the control's accessible name
+        QTest::newRow("selected list") << "Main"
+                                       << "Label1"
+                                       << "SelectedList"
+                                       << "Selected Teams";
+        QTest::newRow("available list") << "Main"
+                                        << "Label2"
+                                        << "AvailableList"
+                                        << "Available Teams";
+        QTest::newRow("players bar") << "Main"
+                                     << "Label19"
+                                     << "Playersbar"
+                                     << "Players";
+        QTest::newRow("team name") << "changeform"
+                                   << "Label3"
+                                   << "Edit1"
+                                   << "Team name";
+        QTest::newRow("current file") << "changeform"
+                                      << "Label1"
+                                      << "Label2"
+                                      << "Current file";
+        QTest::newRow("address to copy") << "Infoform"
+                                         << "Label2"
+                                         << "Edit1"
+                                         << "More info";
+    }
+    void captionsLabelTheirControls()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, caption);
+        QFETCH(QString, control);
+        QFETCH(QString, name);
+        auto form = makeWindow(window, asker_, clock_);
+        QWidget* captioned = form->findChild<QWidget*>(control);
+        QVERIFY(captioned);
+        QCOMPARE(of(captioned)->text(QAccessible::Name), name);
+        // As a screen reader asks the caption what it labels.
+        QWidget* label = form->findChild<QLabel*>(caption);
+        QVERIFY(label);
+        const auto labels = of(label)->relations(QAccessible::Labelled);
+        QCOMPARE(labels.size(), 1);
+        QCOMPARE(labels.front().first->object(), captioned);
+    }
+
     void resultsReadAsPlayerAndTeam()
     {
-        auto form = makeWindow(QStringLiteral("Main"));
+        auto form = makeWindow(QStringLiteral("Main"), asker_, clock_);
         auto& main = static_cast<TMain&>(*form);
-        for (int k = 1; k <= TMain::kPlayerRows; ++k) {
-            QAccessibleInterface* number = of(main.playerNumber(k));
-            QAccessibleInterface* result = of(main.keuze(k));
+        for (int k = 1; k <= ResultsColumn::kRows; ++k) {
+            QAccessibleInterface* number = of(main.resultsColumn().playerNumber(k));
+            QAccessibleInterface* result = of(main.resultsColumn().keuze(k));
             QCOMPARE(number->text(QAccessible::Name), QString("Player %1").arg(k));
             QCOMPARE(result->text(QAccessible::Name), QString("Player %1 team").arg(k));
             QCOMPARE(result->textInterface()->text(0, -1), QString(" "));
             const auto labelledBy = result->relations(QAccessible::Label);
             QCOMPARE(labelledBy.size(), 1);
-            QCOMPARE(labelledBy.front().first->object(), main.playerNumber(k));
+            QCOMPARE(labelledBy.front().first->object(), main.resultsColumn().playerNumber(k));
         }
 
         auto* list = main.findChild<toolkit::ListBox*>(QStringLiteral("AvailableList"));
@@ -130,45 +148,11 @@ private slots:
         main.findChild<QPushButton*>(QStringLiteral("Pick"))->click();
         const QStringList league{"Aalst", "Genk", "Gent", "Lokeren"};
         for (int k = 1; k <= 2; ++k) {
-            const QString read = of(main.keuze(k))->textInterface()->text(0, -1);
-            QCOMPARE(read, main.keuze(k)->text());
+            const QString read = of(main.resultsColumn().keuze(k))->textInterface()->text(0, -1);
+            QCOMPARE(read, main.resultsColumn().keuze(k)->text());
             QVERIFY2(league.contains(read), qPrintable(read));
         }
-        QCOMPARE(of(main.keuze(3))->textInterface()->text(0, -1), QString(" "));
-    }
-
-    // The names are given by object name: a control, a caption label or a
-    // window renamed in its form stops the program at its start instead.
-    void aRenamedControlStopsTheDescription_data()
-    {
-        QTest::addColumn<QString>("window");
-        QTest::addColumn<QString>("renamed");  // empty: the window itself
-        QTest::newRow("a button") << "Main"
-                                  << "Pick";
-        QTest::newRow("the last result label") << "Main"
-                                               << "Keuze16";
-        QTest::newRow("a player number") << "Main"
-                                         << "Label3";
-        QTest::newRow("a list's caption") << "Main"
-                                          << "Label2";
-        QTest::newRow("the edit box's caption") << "changeform"
-                                                << "Label3";
-        QTest::newRow("the help text") << "Help"
-                                       << "Memo1";
-        QTest::newRow("the address to copy") << "Infoform"
-                                             << "Edit1";
-        QTest::newRow("the main window") << "Main"
-                                         << "";
-    }
-    void aRenamedControlStopsTheDescription()
-    {
-        QFETCH(QString, window);
-        QFETCH(QString, renamed);
-        auto form = makeUndescribedWindow(window);
-        QObject* object = renamed.isEmpty() ? form.get() : form->findChild<QWidget*>(renamed);
-        QVERIFY(object);
-        object->setObjectName(object->objectName() + QStringLiteral("Old"));
-        QVERIFY_THROWS_EXCEPTION(std::logic_error, forms::describeForAccessibility(*form));
+        QCOMPARE(of(main.resultsColumn().keuze(3))->textInterface()->text(0, -1), QString(" "));
     }
 };
 

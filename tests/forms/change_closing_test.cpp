@@ -22,24 +22,24 @@ private slots:
     {
         QFETCH(QString, how);
         QFETCH(BoxAnswer, answer);
-        form->hide();
+        form_->hide();
         const auto act = [&] {
             if (how == "close")
-                form->close();
+                form_->close();
             else if (how == "reject")
-                form->reject();
+                form_->reject();
             else
                 button(how)->click();
         };
         // Twice: the question comes also when nothing changed since the last time.
         for (std::size_t round = 1; round <= 2; ++round) {
-            asker->answerBox(answer);
+            asker_->answerBox(answer);
             QVERIFY2(execAndClose(act), "the window did not close");
-            QVERIFY(!form->isVisible());
-            QCOMPARE(asker->boxRequests.size(), round);
-            QCOMPARE(asker->boxRequests.back().text, kQuestion);
+            QVERIFY(!form_->isVisible());
+            QCOMPARE(asker_->boxRequests.size(), round);
+            QCOMPARE(asker_->boxRequests.back().text, kQuestion);
         }
-        QVERIFY(asker->fileRequests.empty());
+        QVERIFY(asker_->fileRequests.empty());
     }
 
     void realConfirmationBox()

@@ -34,7 +34,7 @@ private slots:
         QFETCH(QString, target);
         QFETCH(QString, file);
         QFETCH(Qt::KeyboardModifiers, keys);
-        QWidget* receiver = target == "changeform" ? form.get() : child<QWidget>(target);
+        QWidget* receiver = target == "changeform" ? form_.get() : child<QWidget>(target);
         if (auto* view = qobject_cast<QAbstractScrollArea*>(receiver))
             receiver = view->viewport();
         typeAndAdd(QStringLiteral("old row"));
@@ -50,8 +50,8 @@ private slots:
         auto* label = child<QLabel>(QStringLiteral("Label2"));
         QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(label->text()));
         QCOMPARE(readFile(path(file)), QByteArray("Zulte\r\nAnderlecht\r\nbeveren\r\n"));
-        QVERIFY(asker->fileRequests.empty());
-        QVERIFY(asker->boxRequests.empty());
+        QVERIFY(asker_->fileRequests.empty());
+        QVERIFY(asker_->boxRequests.empty());
     }
 
     // A dropped file is not a name accepted in a dialog: neither dialog
@@ -63,13 +63,13 @@ private slots:
         openFile(path("opened.lea"));
         dropFile("dropped.lea");
         QCOMPARE(currentFile(), path("dropped.lea"));
-        asker->answerFile(std::nullopt);
+        asker_->answerFile(std::nullopt);
         button(QStringLiteral("Open"))->click();
-        asker->answerFile(std::nullopt);
+        asker_->answerFile(std::nullopt);
         button(QStringLiteral("Save"))->click();
-        QCOMPARE(asker->fileRequests.size(), std::size_t(3));
-        QCOMPARE(asker->fileRequests[1].fileName, path("opened.lea"));
-        QCOMPARE(asker->fileRequests[2].fileName, QString());
+        QCOMPARE(asker_->fileRequests.size(), std::size_t(3));
+        QCOMPARE(asker_->fileRequests[1].fileName, path("opened.lea"));
+        QCOMPARE(asker_->fileRequests[2].fileName, QString());
         QCOMPARE(rowTexts(), QStringList{"Genk"});
     }
 
@@ -101,11 +101,11 @@ private slots:
         mime->setText(QStringLiteral("Dropped"));
         typeAndAdd(QStringLiteral("Kept"));
 
-        QCOMPARE(dragAndDrop(form.get(), *mime, actions), Qt::IgnoreAction);
+        QCOMPARE(dragAndDrop(form_.get(), *mime, actions), Qt::IgnoreAction);
         QCOMPARE(dragAndDrop(list()->viewport(), *mime, actions), Qt::IgnoreAction);
         // A drop that comes anyway is refused as well.
         QDropEvent drop(QPointF(10, 10), actions, mime.get(), Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(form.get(), &drop);
+        QCoreApplication::sendEvent(form_.get(), &drop);
         QVERIFY(!drop.isAccepted());
         QCOMPARE(rowTexts(), QStringList{"Kept"});
         QCOMPARE(currentFile(), QString("<void>"));

@@ -7,6 +7,7 @@
 #include "forms/change.h"
 
 #include "league/teamlist.h"
+#include "support/child.h"
 #include "support/filedrag.h"
 #include "support/ink.h"
 #include "support/scriptedasker.h"
@@ -56,17 +57,14 @@ class ChangeFixture : public QObject {
     Q_OBJECT
 
 protected:
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<ScriptedAsker> asker;
-    std::unique_ptr<Tchangeform> form;
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<ScriptedAsker> asker_;
+    std::unique_ptr<Tchangeform> form_;
 
     template <typename T>
     T* child(const QString& name) const
     {
-        T* found = form->findChild<T*>(name);
-        if (!found)
-            qFatal("no control %s", qPrintable(name));
-        return found;
+        return ::child<T>(*form_, name);
     }
     QPushButton* button(const QString& name) const { return child<QPushButton>(name); }
     QAction* action(const QString& name) const { return child<QAction>(name); }
@@ -91,7 +89,7 @@ protected:
         return out;
     }
 
-    QString path(const QString& name) const { return dir->filePath(name); }
+    QString path(const QString& name) const { return dir_->filePath(name); }
     void writeFile(const QString& name, const QByteArray& bytes) const
     {
         QFile file(path(name));
@@ -114,7 +112,7 @@ protected:
     // Opens a league file through the Open button, answering its dialog.
     void openFile(const QString& fullName)
     {
-        asker->answerFile(fullName);
+        asker_->answerFile(fullName);
         button(QStringLiteral("Open"))->click();
     }
 
@@ -131,7 +129,7 @@ protected:
     {
         return filedrag::dragAndDrop(target, mime, actions, keys);
     }
-    void dropFile(const QString& name) { QCOMPARE(dragAndDrop(form.get(), *filesMime({name})), Qt::CopyAction); }
+    void dropFile(const QString& name) { QCOMPARE(dragAndDrop(form_.get(), *filesMime({name})), Qt::CopyAction); }
 
     // Selects a row (none for -1) and puts the focus on `current`.
     void selectRow(int selected, int current)
@@ -167,13 +165,13 @@ protected:
         bool stuck = false;
         QTimer watchdog;
         watchdog.setSingleShot(true);
-        connect(&watchdog, &QTimer::timeout, form.get(), [&] {
+        connect(&watchdog, &QTimer::timeout, form_.get(), [&] {
             stuck = true;
-            form->QDialog::done(QDialog::Rejected);
+            form_->QDialog::done(QDialog::Rejected);
         });
-        QTimer::singleShot(0, form.get(), act);
+        QTimer::singleShot(0, form_.get(), act);
         watchdog.start(5000);
-        form->exec();
+        form_->exec();
         watchdog.stop();
         return !stuck;
     }
@@ -187,20 +185,20 @@ private slots:
 
     void init()
     {
-        dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(dir->isValid());
-        asker = std::make_unique<ScriptedAsker>();
-        form = std::make_unique<Tchangeform>(*asker);
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        dir_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir_->isValid());
+        asker_ = std::make_unique<ScriptedAsker>();
+        form_ = std::make_unique<Tchangeform>(*asker_);
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
     }
 
     void cleanup()
     {
-        form.reset();
-        QCOMPARE(asker->unanswered, 0);
-        QVERIFY(asker->allAnswersUsed());
-        asker.reset();
-        dir.reset();
+        form_.reset();
+        QCOMPARE(asker_->unanswered, 0);
+        QVERIFY(asker_->allAnswersUsed());
+        asker_.reset();
+        dir_.reset();
     }
 };

@@ -33,19 +33,19 @@ private slots:
         typeAndAdd(QStringLiteral("Aalst"));
         edit()->setText(QStringLiteral("Genk"));
         if (!dialog.isEmpty())
-            asker->answerFile(std::nullopt);
+            asker_->answerFile(std::nullopt);
         if (isMenuItem)
             action(control)->trigger();
         else
             button(control)->click();
         QCOMPARE(rowTexts(), rows);
         QStringList asked;
-        for (const auto& r : asker->fileRequests)
+        for (const auto& r : asker_->fileRequests)
             asked << r.title;
         QCOMPARE(asked, dialog.isEmpty() ? QStringList{} : QStringList{dialog});
         QCOMPARE(currentFile(), QString("<void>"));
-        QCOMPARE(QDir(dir->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{});
-        QVERIFY(asker->boxRequests.empty());
+        QCOMPARE(QDir(dir_->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{});
+        QVERIFY(asker_->boxRequests.empty());
     }
 
     void typedRowsAreAddedAndSavedUnchanged_data()
@@ -76,15 +76,15 @@ private slots:
             edit()->setFocus();
             button(QStringLiteral("Add"))->click();
             QCOMPARE(edit()->text(), text);
-            QCOMPARE(form->focusWidget(), edit());
+            QCOMPARE(form_->focusWidget(), edit());
         }
         QCOMPARE(rowBytes(), rows);
-        asker->answerFile(path("out.lea"));
+        asker_->answerFile(path("out.lea"));
         button(QStringLiteral("Save"))->click();
         QCOMPARE(readFile(path("out.lea")), file);
         QCOMPARE(currentFile(), path("out.lea"));
         QCOMPARE(rowBytes(), rows);
-        QVERIFY(asker->boxRequests.empty());
+        QVERIFY(asker_->boxRequests.empty());
     }
 
     void openShowsFileOrderAndFullName()
@@ -96,7 +96,7 @@ private slots:
         QCOMPARE(currentFile(), path("league.lea"));
         auto* label = child<QLabel>(QStringLiteral("Label2"));
         QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(label->text()));
-        QVERIFY(asker->boxRequests.empty());
+        QVERIFY(asker_->boxRequests.empty());
     }
 
     void saveNameGetsTheDefaultExtension_data()
@@ -123,9 +123,9 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, written);
         typeAndAdd(QStringLiteral("Eupen"));
-        asker->answerFile(path(typed));
+        asker_->answerFile(path(typed));
         button(QStringLiteral("Save"))->click();
-        QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList{written});
+        QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList{written});
         QCOMPARE(readFile(path(written)), QByteArray("Eupen\r\n"));
         QCOMPARE(currentFile(), path(written));
     }
@@ -140,11 +140,11 @@ private slots:
         QCOMPARE(rowTexts(), QStringList{});
         QCOMPARE(currentFile(), path("league.lea"));
 
-        asker->answerBox(BoxAnswer::No);
-        form->close();
-        QVERIFY(!form->isVisible());
-        QCOMPARE(asker->boxRequests.size(), std::size_t(1));
-        const toolkit::BoxRequest& box = asker->boxRequests.front();
+        asker_->answerBox(BoxAnswer::No);
+        form_->close();
+        QVERIFY(!form_->isVisible());
+        QCOMPARE(asker_->boxRequests.size(), std::size_t(1));
+        const toolkit::BoxRequest& box = asker_->boxRequests.front();
         QCOMPARE(box.kind, BoxKind::Confirmation);
         QCOMPARE(box.caption, QString("Confirm"));
         QCOMPARE(box.text, kQuestion);
@@ -152,27 +152,27 @@ private slots:
         QCOMPARE(readFile(path("league.lea")), content);
 
         // Only hidden: everything is still there when it shows again.
-        form->show();
+        form_->show();
         QCOMPARE(rowTexts(), QStringList{});
         QCOMPARE(edit()->text(), QString("Seraing"));
         QCOMPARE(currentFile(), path("league.lea"));
         typeAndAdd(QStringLiteral("Lommel"));
-        asker->answerBox(BoxAnswer::No);
-        form->close();
-        form->show();
+        asker_->answerBox(BoxAnswer::No);
+        form_->close();
+        form_->show();
         QCOMPARE(rowTexts(), QStringList{"Lommel"});
     }
 
     void yesThenCancelWritesNothingAndCloses()
     {
         typeAndAdd(QStringLiteral("Lierse"));
-        asker->answerBox(BoxAnswer::Yes);
-        asker->answerFile(std::nullopt);
-        form->close();
-        QVERIFY(!form->isVisible());
-        QCOMPARE(asker->fileRequests.size(), std::size_t(1));
-        QCOMPARE(asker->fileRequests.front().title, kSaveTitle);
-        QCOMPARE(QDir(dir->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{});
+        asker_->answerBox(BoxAnswer::Yes);
+        asker_->answerFile(std::nullopt);
+        form_->close();
+        QVERIFY(!form_->isVisible());
+        QCOMPARE(asker_->fileRequests.size(), std::size_t(1));
+        QCOMPARE(asker_->fileRequests.front().title, kSaveTitle);
+        QCOMPARE(QDir(dir_->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{});
         QCOMPARE(currentFile(), QString("<void>"));
     }
 
@@ -181,18 +181,18 @@ private slots:
         writeFile("league.lea", "Antwerp\r\n");
         openFile(path("league.lea"));
         typeAndAdd(QStringLiteral("Gent"));
-        asker->answerBox(BoxAnswer::Yes);
-        asker->answerFile(path("closing"));
-        form->close();
-        QVERIFY(!form->isVisible());
+        asker_->answerBox(BoxAnswer::Yes);
+        asker_->answerFile(path("closing"));
+        form_->close();
+        QVERIFY(!form_->isVisible());
         QCOMPARE(readFile(path("closing.lea")), QByteArray("Antwerp\r\nGent\r\n"));
         QCOMPARE(currentFile(), path("league.lea"));
 
         // The same save dialog serves the Save button.
-        form->show();
-        asker->answerFile(std::nullopt);
+        form_->show();
+        asker_->answerFile(std::nullopt);
         button(QStringLiteral("Save"))->click();
-        QCOMPARE(asker->fileRequests.back().fileName, path("closing.lea"));
+        QCOMPARE(asker_->fileRequests.back().fileName, path("closing.lea"));
     }
 
     void unreadableOpenChangesNothingSilently_data()
@@ -210,7 +210,7 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(bool, dropped);
-        QVERIFY(QDir(dir->path()).mkdir("folder.lea"));
+        QVERIFY(QDir(dir_->path()).mkdir("folder.lea"));
         writeFile("long.lea", "Ok\r\n" + QByteArray(4096, 'x') + "\r\n");
         writeFile("good.lea", "Kortrijk\r\nMechelen\r\n");
         openFile(path("good.lea"));
@@ -222,7 +222,7 @@ private slots:
             openFile(path(name));
         QCOMPARE(rowTexts(), (QStringList{"Kortrijk", "Mechelen", "Mol"}));
         QCOMPARE(currentFile(), path("good.lea"));
-        QVERIFY(asker->boxRequests.empty());
+        QVERIFY(asker_->boxRequests.empty());
     }
 };
 

@@ -10,20 +10,20 @@ private slots:
 
     void windowIsFixedAndPlaced()
     {
-        QCOMPARE(form->windowTitle(), QString("Create/Change League file"));
-        QCOMPARE(form->pos(), QPoint(200, 109));
+        QCOMPARE(form_->windowTitle(), QString("Create/Change League file"));
+        QCOMPARE(form_->pos(), QPoint(200, 109));
         auto* client = child<QWidget>(QStringLiteral("client"));
         auto* menu = child<QMenuBar>(QStringLiteral("MainMenu1"));
         QCOMPARE(client->size(), QSize(379, 364));
         // The client area starts below the menu bar and fills the rest.
-        QCOMPARE(client->mapTo(form.get(), QPoint(0, 0)), QPoint(0, menu->height()));
+        QCOMPARE(client->mapTo(form_.get(), QPoint(0, 0)), QPoint(0, menu->height()));
         QVERIFY(menu->height() > 0);
-        QCOMPARE(form->size(), QSize(379, 364 + menu->height()));
-        QCOMPARE(form->minimumSize(), form->size());
-        QCOMPARE(form->maximumSize(), form->size());
-        QVERIFY(form->windowFlags() & Qt::MSWindowsFixedSizeDialogHint);
-        QVERIFY(!(form->windowFlags() & Qt::WindowContextHelpButtonHint));
-        QCOMPARE(form->font().pixelSize(), 11);
+        QCOMPARE(form_->size(), QSize(379, 364 + menu->height()));
+        QCOMPARE(form_->minimumSize(), form_->size());
+        QCOMPARE(form_->maximumSize(), form_->size());
+        QVERIFY(form_->windowFlags() & Qt::MSWindowsFixedSizeDialogHint);
+        QVERIFY(!(form_->windowFlags() & Qt::WindowContextHelpButtonHint));
+        QCOMPARE(form_->font().pixelSize(), 11);
     }
 
     void controlsStandAtTheirPlaces_data()
@@ -109,11 +109,11 @@ private slots:
 
     void focusMovesInTheGivenOrder()
     {
-        QCOMPARE(form->focusWidget(), list());
+        QCOMPARE(form_->focusWidget(), list());
         QStringList order;
         QWidget* w = list();
         do {
-            if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(form.get()) && w->isEnabled())
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(form_.get()) && w->isEnabled())
                 order << w->objectName();
             w = w->nextInFocusChain();
         } while (w != list());
@@ -147,8 +147,8 @@ private slots:
         QCOMPARE(p->frameShadow(), bevel);
         QCOMPARE(p->text(), text);
         // A blank column between the text and the bevel on either side.
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
         const InkSpan ink = inkColumns(p, p->frameWidth());
         QVERIFY(ink.first > p->frameWidth());
         QVERIFY2(ink.last < p->width() - 1 - p->frameWidth(),
@@ -194,13 +194,10 @@ private slots:
         QTest::addColumn<toolkit::FileRequest::Mode>("mode");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("filter");
-        QTest::addColumn<QString>("defaultExt");
         QTest::newRow("SaveDialog1") << "Save" << toolkit::FileRequest::Mode::Save << kSaveTitle
-                                     << "Veldor Picker League files|*.lea"
-                                     << "lea";
+                                     << "Veldor Picker League files|*.lea";
         QTest::newRow("OpenDialog1") << "Open" << toolkit::FileRequest::Mode::Open << kOpenTitle
-                                     << "Veldor Team Picker League files|*.lea"
-                                     << "";
+                                     << "Veldor Team Picker League files|*.lea";
     }
     void dialogsAreSetUp()
     {
@@ -208,15 +205,13 @@ private slots:
         QFETCH(toolkit::FileRequest::Mode, mode);
         QFETCH(QString, title);
         QFETCH(QString, filter);
-        QFETCH(QString, defaultExt);
-        asker->answerFile(std::nullopt);
+        asker_->answerFile(std::nullopt);
         button(trigger)->click();
-        QCOMPARE(asker->fileRequests.size(), std::size_t(1));
-        const toolkit::FileRequest& r = asker->fileRequests.front();
+        QCOMPARE(asker_->fileRequests.size(), std::size_t(1));
+        const toolkit::FileRequest& r = asker_->fileRequests.front();
         QCOMPARE(r.mode, mode);
         QCOMPARE(r.title, title);
         QCOMPARE(r.filter, filter);
-        QCOMPARE(r.defaultExt, defaultExt);
         QVERIFY(!r.mustExist);  // a typed name is accepted whether or not the file exists
         QCOMPARE(r.fileName, QString());
     }

@@ -54,7 +54,7 @@ private slots:
         QCOMPARE(rowTexts(), rows);
         QCOMPARE(selectedRow(), selectedAfter);
         QCOMPARE(currentFile(), QString("<void>"));
-        QVERIFY(asker->boxRequests.empty());
+        QVERIFY(asker_->boxRequests.empty());
     }
 
     // The row that takes the place of a removed one is selected, so Delete
@@ -72,7 +72,7 @@ private slots:
         }
         QCOMPARE(selectedRow(), -1);
         QVERIFY(!openContextMenu()->actions().front()->isEnabled());
-        QVERIFY(asker->boxRequests.empty());
+        QVERIFY(asker_->boxRequests.empty());
     }
 
     void deleteInTheEditBoxDeletesText()
@@ -93,34 +93,34 @@ private slots:
         writeFile("x.lea", "a much longer old content\r\nthat must go\r\n");
         for (const char* name : {"A", "B", "C"})
             typeAndAdd(QString::fromLatin1(name));
-        asker->answerFile(path("x.lea"));
+        asker_->answerFile(path("x.lea"));
         button(QStringLiteral("Save"))->click();
         QCOMPARE(readFile(path("x.lea")), QByteArray("A\r\nB\r\nC\r\n"));
 
         button(QStringLiteral("Empty"))->click();
         typeAndAdd(QStringLiteral("D"));
-        asker->answerFile(path("x.lea"));
+        asker_->answerFile(path("x.lea"));
         button(QStringLiteral("Save"))->click();
-        QCOMPARE(asker->fileRequests.size(), std::size_t(2));
-        QCOMPARE(asker->fileRequests[1].fileName, path("x.lea"));
+        QCOMPARE(asker_->fileRequests.size(), std::size_t(2));
+        QCOMPARE(asker_->fileRequests[1].fileName, path("x.lea"));
         QCOMPARE(readFile(path("x.lea")), QByteArray("D\r\n"));
-        QVERIFY(asker->boxRequests.empty());
+        QVERIFY(asker_->boxRequests.empty());
     }
 
     void eachDialogRemembersOnlyItsOwnName()
     {
         writeFile("opened.lea", "Aalst\r\n");
-        asker->answerFile(path("saved"));
+        asker_->answerFile(path("saved"));
         button(QStringLiteral("Save"))->click();
         openFile(path("opened.lea"));
-        asker->answerFile(std::nullopt);
+        asker_->answerFile(std::nullopt);
         button(QStringLiteral("Save"))->click();
-        asker->answerFile(std::nullopt);
+        asker_->answerFile(std::nullopt);
         button(QStringLiteral("Open"))->click();
 
         // Each dialog opens with the name last accepted in it, and only that.
         QStringList prefilled;
-        for (const auto& r : asker->fileRequests)
+        for (const auto& r : asker_->fileRequests)
             prefilled << (r.title == kSaveTitle ? "save: " : "open: ") + r.fileName;
         QCOMPARE(prefilled,
                  (QStringList{"save: ", "open: ", "save: " + path("saved.lea"), "open: " + path("opened.lea")}));
@@ -141,19 +141,19 @@ private slots:
         const QString target = path("no such folder/x.lea");
 
         if (onClosing) {
-            asker->answerBox(BoxAnswer::Yes);
-            asker->answerFile(target);
-            asker->answerBox(BoxAnswer::Ok);
-            form->close();
-            QVERIFY(!form->isVisible());
-            form->show();
+            asker_->answerBox(BoxAnswer::Yes);
+            asker_->answerFile(target);
+            asker_->answerBox(BoxAnswer::Ok);
+            form_->close();
+            QVERIFY(!form_->isVisible());
+            form_->show();
         } else {
-            asker->answerFile(target);
-            asker->answerBox(BoxAnswer::Ok);
+            asker_->answerFile(target);
+            asker_->answerBox(BoxAnswer::Ok);
             button(QStringLiteral("Save"))->click();
         }
-        QVERIFY(!asker->boxRequests.empty());
-        const toolkit::BoxRequest& box = asker->boxRequests.back();
+        QVERIFY(!asker_->boxRequests.empty());
+        const toolkit::BoxRequest& box = asker_->boxRequests.back();
         QCOMPARE(box.kind, BoxKind::Error);
         QCOMPARE(box.caption, QString("Error"));
         QCOMPARE(box.text, "Cannot create file " + target);
@@ -171,7 +171,7 @@ private slots:
         QCOMPARE(rowBytes(), (QByteArrayList{"Li\xe8ge", "Sint-Truiden", "Z\xfcrich"}));
         // Shown decoded, kept as bytes.
         QCOMPARE(rowTexts().front(), QString::fromUtf8("Li\xc3\xa8ge"));
-        asker->answerFile(path("copy.lea"));
+        asker_->answerFile(path("copy.lea"));
         button(QStringLiteral("Save"))->click();
         QCOMPARE(readFile(path("copy.lea")), content);
     }
@@ -208,9 +208,9 @@ private slots:
         QCOMPARE(rowBytes().constLast(), stored);
         QCOMPARE(rowTexts().constLast(), typed);
         // Adding asks nothing and reports nothing.
-        QCOMPARE(asker->boxRequests.size(), std::size_t(0));
+        QCOMPARE(asker_->boxRequests.size(), std::size_t(0));
         // The names read from the file keep their bytes.
-        asker->answerFile(path("saved.lea"));
+        asker_->answerFile(path("saved.lea"));
         button(QStringLiteral("Save"))->click();
         QCOMPARE(readFile(path("saved.lea")), file + stored + "\r\n");
     }
@@ -234,7 +234,7 @@ private slots:
     // name stays in view and the label ends inside the window.
     void longCurrentFileIsElidedInTheMiddle()
     {
-        QString folder = dir->path();
+        QString folder = dir_->path();
         for (int k = 0; k < 6; ++k)
             folder += QStringLiteral("/a folder with a long name %1").arg(k);
         QVERIFY(QDir().mkpath(folder));
@@ -249,20 +249,23 @@ private slots:
         const QString shown = label->text();
         QVERIFY2(shown.contains(QChar(0x2026)), qPrintable(shown));
         QVERIFY2(shown.endsWith(QStringLiteral("division.lea")), qPrintable(shown));
-        QVERIFY2(shown.startsWith(dir->path().left(4)), qPrintable(shown));
+        QVERIFY2(shown.startsWith(dir_->path().left(4)), qPrintable(shown));
         QVERIFY(label->x() + label->width() <= child<QWidget>(QStringLiteral("client"))->width());
         QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(shown));
         // Read out whole.
         QAccessibleInterface* read = QAccessible::queryAccessibleInterface(label);
         QVERIFY(read && read->textInterface());
-        QCOMPARE(read->text(QAccessible::Name), full);
-        QCOMPARE(read->textInterface()->text(0, read->textInterface()->characterCount()), full);
+        QCOMPARE(read->text(QAccessible::Name), QString("Current file"));
+        const auto wholeText = [read] {
+            return read->textInterface()->text(0, read->textInterface()->characterCount());
+        };
+        QCOMPARE(wholeText(), full);
 
         // A short name is shown whole again.
         writeFile("short.lea", "Genk\r\n");
         openFile(path("short.lea"));
         QCOMPARE(currentFile(), path("short.lea"));
-        QCOMPARE(read->text(QAccessible::Name), path("short.lea"));
+        QCOMPARE(wholeText(), path("short.lea"));
     }
 
     void tooLongNameReachesTheUnhandledBox_data()
@@ -280,12 +283,12 @@ private slots:
         QFETCH(bool, accepted);
         typeAndAdd(QStringLiteral("Aalst"));
         if (!accepted)
-            asker->answerBox(BoxAnswer::Ok);
+            asker_->answerBox(BoxAnswer::Ok);
         typeAndAdd(typed);
         QCOMPARE(list()->list().count(), std::size_t(accepted ? 2 : 1));
-        QCOMPARE(asker->boxRequests.size(), std::size_t(accepted ? 0 : 1));
+        QCOMPARE(asker_->boxRequests.size(), std::size_t(accepted ? 0 : 1));
         if (!accepted) {
-            const toolkit::BoxRequest& box = asker->boxRequests.front();
+            const toolkit::BoxRequest& box = asker_->boxRequests.front();
             QCOMPARE(box.caption, QString("Veldor Team Picker"));
             QCOMPARE(box.kind, BoxKind::Error);
             QCOMPARE(box.buttons, toolkit::BoxButtons(toolkit::Ok));

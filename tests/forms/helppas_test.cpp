@@ -1,5 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "forms/helppas.h"
+#include "league/helptext.h"
 #include "support/scriptedasker.h"
+#include "support/workfolder.h"
 #include "toolkit/windowplacement.h"
 
 #include <QDir>
@@ -9,7 +12,6 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTimer>
 #include <QtTest>
@@ -25,24 +27,10 @@ Q_DECLARE_METATYPE(std::string)
 
 namespace {
 
-// A fresh working directory for one test, holding readme.txt or not.
-class WorkingDir {
+// A fresh working folder for one test, holding readme.txt or not.
+class WorkingDir : public WorkFolder {
 public:
-    WorkingDir() : previous_(QDir::currentPath()) { QDir::setCurrent(dir_.path()); }
-    ~WorkingDir() { QDir::setCurrent(previous_); }
-    WorkingDir(const WorkingDir&) = delete;
-    WorkingDir& operator=(const WorkingDir&) = delete;
-
-    void writeReadme(const QByteArray& bytes) const
-    {
-        QFile file(dir_.filePath(QStringLiteral("readme.txt")));
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        QCOMPARE(file.write(bytes), bytes.size());
-    }
-
-private:
-    QTemporaryDir dir_;
-    QString previous_;
+    void writeReadme(const QByteArray& bytes) const { QVERIFY(write(QStringLiteral("readme.txt"), bytes)); }
 };
 
 QPlainTextEdit* memo(const THelp& help)

@@ -3,11 +3,11 @@
 // unscaled as well): the layout stays in the same logical pixels, no text is
 // cut off, and the button pictures come from pictures drawn at twice the size
 // instead of being blown up.
-#include "draw/clock.h"
 #include "forms/change.h"
 #include "forms/helppas.h"
 #include "forms/hoofd.h"
 #include "forms/info.h"
+#include "support/fixedclock.h"
 #include "support/scriptedasker.h"
 #include "support/windows.h"
 #include "support/workfolder.h"
@@ -107,7 +107,7 @@ class HighDpiTest : public QObject {
 
     std::unique_ptr<WorkFolder> dir_;
     ScriptedAsker asker_;
-    draw::FixedClock clock_{((19 * 60 + 45) * 60 + 12) * 1000 + 345};
+    FixedClock clock_{((19 * 60 + 45) * 60 + 12) * 1000 + 345};
 
     std::unique_ptr<QWidget> makeWindow(const QString& name) { return ::makeWindow(name, asker_, clock_); }
 

@@ -8,7 +8,9 @@
 #include "forms/helppas.h"
 #include "forms/hoofd.h"
 #include "forms/info.h"
+#include "support/child.h"
 #include "support/filedrag.h"
+#include "support/fixedclock.h"
 #include "support/ink.h"
 #include "support/leagues.h"
 #include "support/resultsmenu.h"
@@ -57,12 +59,8 @@ const QStringList kBelgianSorted{
 const QByteArrayList kTen{"Mechelen", "Genk",       "Aalst",     "Lokeren", "Gent",
                           "Brugge",   "Anderlecht", "Charleroi", "Beveren", "Antwerp"};
 
-constexpr const auto& kRowTops = TMain::kRowTops;
-
-inline std::uint32_t msOfDay(int h, int m, int s, int ms)
-{
-    return ((h * 60u + m) * 60u + s) * 1000u + ms;
-}
+// The top of each results row, player 1 first, as the layout places them.
+constexpr int kRowTops[16] = {140, 159, 178, 197, 217, 236, 255, 274, 293, 312, 331, 350, 370, 389, 408, 427};
 
 inline QStringList rowsOf(const toolkit::ListBox* list)
 {
@@ -90,7 +88,7 @@ class HoofdFixture : public QObject {
 protected:
     std::unique_ptr<WorkFolder> dir_;
     ScriptedAsker asker_;
-    draw::FixedClock clock_{0};
+    FixedClock clock_{0};
 
     QString path(const QString& name) const { return dir_->filePath(name); }
 
@@ -105,20 +103,11 @@ protected:
     // The main window as the program makes it, in the test's folder.
     std::unique_ptr<TMain> makeMain() { return std::make_unique<TMain>(asker_, clock_); }
 
-    template <typename T = QWidget>
-    static T* child(const TMain& main, const char* name)
-    {
-        T* widget = main.findChild<T*>(QString::fromLatin1(name));
-        if (!widget)
-            qWarning("no child %s", name);
-        return widget;
-    }
-
     static QStringList results(const TMain& main)
     {
         QStringList texts;
-        for (int k = 1; k <= TMain::kPlayerRows; ++k)
-            texts << main.keuze(k)->text();
+        for (int k = 1; k <= ResultsColumn::kRows; ++k)
+            texts << main.resultsColumn().keuze(k)->text();
         return texts;
     }
 

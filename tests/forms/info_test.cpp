@@ -1,4 +1,4 @@
-#include "forms/branding.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "forms/info.h"
 #include "support/scriptedasker.h"
 
@@ -12,6 +12,9 @@
 #include <QtTest>
 
 namespace {
+
+// The address the window offers to copy, as the status bars show it.
+const QString kAddress = QStringLiteral("www.example.org/teampicker");
 
 void showAndActivate(QWidget& window)
 {
@@ -35,7 +38,7 @@ private slots:
         QTest::newRow("Label1") << "Label1" << QRect(16, 16, 249, 38) << "Coming soon :";
         QTest::newRow("Label2") << "Label2" << QRect(24, 304, 50, 13) << "More info :";
         QTest::newRow("Label4") << "Label4" << QRect(288, 8, 135, 298) << "?";
-        QTest::newRow("Edit1") << "Edit1" << QRect(88, 296, 121, 21) << branding::homeAddress();
+        QTest::newRow("Edit1") << "Edit1" << QRect(88, 296, 121, 21) << kAddress;
     }
     void controls()
     {
@@ -130,13 +133,13 @@ private slots:
             info.show();
             QVERIFY(QTest::qWaitForWindowExposed(&info));
             QCOMPARE(info.focusWidget(), edit);
-            QCOMPARE(edit->selectedText(), branding::homeAddress());
+            QCOMPARE(edit->selectedText(), kAddress);
 
             // Whatever the user did to the selection, the next showing selects all again.
             edit->setSelection(2, 3);
             QCOMPARE(edit->selectedText().size(), 3);
             QTest::keyClicks(edit, "typed");
-            QCOMPARE(edit->text(), branding::homeAddress());  // read-only
+            QCOMPARE(edit->text(), kAddress);  // read-only
             info.hide();
         }
     }
@@ -151,7 +154,7 @@ private slots:
                 QTRY_VERIFY(info.isVisible());
                 QVERIFY(info.isModal());
                 QTRY_COMPARE(QApplication::focusWidget(), edit);
-                QCOMPARE(edit->selectedText(), branding::homeAddress());
+                QCOMPARE(edit->selectedText(), kAddress);
                 edit->deselect();
                 seen = true;
                 info.close();

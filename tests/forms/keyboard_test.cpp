@@ -2,11 +2,11 @@
 // The program from the keyboard: Tab through each window, the "&" shortcuts,
 // the message box keys and the league lists' arrows, Shift and Ctrl. Keys go
 // in as key events, never as calls to handlers.
-#include "draw/clock.h"
 #include "forms/change.h"
 #include "forms/helppas.h"
 #include "forms/hoofd.h"
 #include "forms/info.h"
+#include "support/fixedclock.h"
 #include "support/resultsmenu.h"
 #include "support/scriptedasker.h"
 #include "support/windows.h"
@@ -121,7 +121,7 @@ class KeyboardTest : public QObject {
 private:
     std::unique_ptr<WorkFolder> dir_;
     ScriptedAsker asker_;
-    draw::FixedClock clock_{0};
+    FixedClock clock_{0};
 
     void writeFile(const QString& name, const QByteArray& bytes) const { QVERIFY(dir_->write(name, bytes)); }
 
@@ -477,8 +477,8 @@ private slots:
         press(Qt::Key_Space);
         QStringList drawn;
         for (int k = 1; k <= 3; ++k)
-            drawn << main.keuze(k)->text();
-        QCOMPARE(main.keuze(4)->text(), QString(" "));
+            drawn << main.resultsColumn().keuze(k)->text();
+        QCOMPARE(main.resultsColumn().keuze(4)->text(), QString(" "));
         std::sort(drawn.begin(), drawn.end());
         QCOMPARE(drawn, (QStringList{"Aalst", "Anderlecht", "Beveren"}));
     }
@@ -524,7 +524,7 @@ private slots:
 
         main.findChild<QSlider*>(QStringLiteral("Playersbar"))->setValue(3);
         main.findChild<QPushButton*>(QStringLiteral("Pick"))->click();
-        const QString second = main.keuze(2)->text();
+        const QString second = main.resultsColumn().keuze(2)->text();
         open();
         const QStringList items = shownItems(*menu);
         const QString copyKey = QKeySequence(QKeySequence::Copy).toString(QKeySequence::NativeText);
@@ -535,7 +535,7 @@ private slots:
         press(Qt::Key_Down);
         press(Qt::Key_Return);
         QTRY_VERIFY(!menu->isVisible());
-        QVERIFY(main.keuze(2)->text() != second);
+        QVERIFY(main.resultsColumn().keuze(2)->text() != second);
         QCOMPARE(rowsOf(selected).size(), 10);
 
         open();
@@ -546,7 +546,7 @@ private slots:
         asker_.answerText(QStringLiteral("00:00:00.000"));
         press(Qt::Key_Return);
         QTRY_VERIFY(!menu->isVisible());
-        QTRY_COMPARE(main.keuze(2)->text(), second);  // the draw as it was before the new one
+        QTRY_COMPARE(main.resultsColumn().keuze(2)->text(), second);  // the draw as it was before the new one
         QCOMPARE(asker_.textRequests.size(), 1u);
     }
 

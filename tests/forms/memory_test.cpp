@@ -3,8 +3,9 @@
 // both counts and Pick as they were, and says in words what failed. Memory
 // runs out on cue: this executable's operator new refuses large blocks when
 // told to, and one case lowers the address-space limit as `ulimit -v` does.
-#include "draw/clock.h"
 #include "forms/hoofd.h"
+#include "support/child.h"
+#include "support/fixedclock.h"
 #include "support/sanitizer.h"
 #include "support/scriptedasker.h"
 #include "support/workfolder.h"
@@ -68,12 +69,6 @@ void operator delete[](void* p, std::size_t) noexcept
 }
 
 namespace {
-
-template <class T>
-T* child(const QWidget& parent, const char* name)
-{
-    return parent.findChild<T*>(QString::fromLatin1(name));
-}
 
 QStringList rowsOf(const QWidget& main, const char* list)
 {
@@ -152,7 +147,7 @@ private slots:
 
         // Pick still draws from the league the lists show.
         child<QPushButton>(main, "Pick")->click();
-        QCOMPARE(main.keuze(1)->text(), QString("Genk"));
+        QCOMPARE(main.resultsColumn().keuze(1)->text(), QString("Genk"));
 
         // With memory back, the same file loads into both lists.
         asker_->answerFile(file);
@@ -262,7 +257,7 @@ private slots:
 private:
     std::unique_ptr<WorkFolder> folder_;
     std::unique_ptr<ScriptedAsker> asker_;
-    draw::FixedClock clock_{0};
+    FixedClock clock_{0};
 };
 
 QTEST_MAIN(MemoryTest)

@@ -1,4 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "league/leaguefile.h"
+#include "support/tempdir.h"
 
 #include <gtest/gtest.h>
 
@@ -46,56 +48,6 @@ void fill(TeamList& list, const Names& names)
     for (const auto& name : names)
         list.add(name);
 }
-
-class TempDir {
-public:
-    TempDir()
-    {
-#ifdef _WIN32
-        static unsigned counter = 0;
-        const std::string base = std::filesystem::temp_directory_path().generic_string();
-        for (;;) {
-            path_ = base + "/league-test." + std::to_string(GetCurrentProcessId()) + "." + std::to_string(++counter);
-            if (std::filesystem::create_directory(path_))
-                break;
-        }
-#else
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/league-test.XXXXXX";
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-#endif
-    }
-    ~TempDir()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    std::string file(const std::string& name) const
-    {
-        return path_ + "/" + name;
-    }
-    const std::string& path() const
-    {
-        return path_;
-    }
-    // Everything in the folder, to catch left-over temporary files.
-    Names entries() const
-    {
-        Names names;
-        for (const auto& entry : std::filesystem::directory_iterator(path_))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-private:
-    std::string path_;
-};
 
 void writeFile(const std::string& path, const std::string& bytes)
 {

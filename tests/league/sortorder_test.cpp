@@ -3,10 +3,10 @@
 // names with compareNames, on the benchmarks' leagues and on leagues made to
 // hit each path of the key sort (long shared prefixes, keys that differ in
 // one byte only, one name repeated, names of any bytes).
-#include "bench/clubnames.h"
 #include "league/collation.h"
 #include "league/leaguefile.h"
 #include "league/teamlist.h"
+#include "support/clubnames.h"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "league/teamlist.h"
 
 #include "league/collation.h"
@@ -101,7 +102,7 @@ TEST(TeamListLimits, NameOf4095BytesIsTakenAnd4096IsRefused)
 {
     TeamList list(ListKind::Sorted);
     list.add("Gent");
-    const std::string longest(league::kMaxNameBytes, 'x');
+    const std::string longest(4095, 'x');
     list.add(longest);
     EXPECT_EQ(list.get(1), longest);
 

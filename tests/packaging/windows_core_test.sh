@@ -22,7 +22,7 @@ log="$SCRATCH/build.log"
 {
     "$cmake" -S "$source" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$source/cmake/mingw-w64.cmake" \
         -DTEAMPICKER_GUI=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEAMPICKER_WERROR=ON &&
-    "$cmake" --build "$build" --target core_tests -j"$(nproc)"
+    "$cmake" --build "$build" --target core_tests -j"${JOBS:-${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}}"
 } >"$log" 2>&1 || { cat "$log" >&2; fail "the Windows build failed"; }
 exe="$build/tests/core_tests.exe"
 [ -f "$exe" ] || fail "no $exe"

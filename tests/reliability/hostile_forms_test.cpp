@@ -9,8 +9,12 @@
 #include "forms/change.h"
 #include "forms/helppas.h"
 #include "forms/hoofd.h"
+#include "league/helptext.h"
 #include "league/leaguefile.h"
+#include "support/child.h"
+#include "support/fixedclock.h"
 #include "support/scriptedasker.h"
+#include "support/workfolder.h"
 #include "toolkit/guard.h"
 #include "toolkit/listbox.h"
 #include "toolkit/textcodec.h"
@@ -20,7 +24,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QtTest>
 
@@ -46,15 +49,6 @@ const QString kTitle = QStringLiteral("Veldor Team Picker");
 const char* const kDefaultLeague = "belgium first division.lea";
 const Names kLeague{"Zulte Waregem", "Anderlecht", "Club Brugge", "KRC Genk"};
 
-template <typename T = QWidget>
-T* child(const QObject& form, const char* name)
-{
-    T* widget = form.findChild<T*>(QString::fromLatin1(name));
-    if (!widget)
-        qWarning("no child %s", name);
-    return widget;
-}
-
 void click(const QObject& form, const char* name)
 {
     child<QAbstractButton>(form, name)->click();
@@ -78,7 +72,7 @@ struct RefusedFile {
     std::unique_ptr<sandbox::Background> holder;
 };
 
-RefusedFile prepare(Refused kind, const QTemporaryDir& dir)
+RefusedFile prepare(Refused kind, const WorkFolder& dir)
 {
     RefusedFile f;
     const std::string base = dir.path().toStdString();
@@ -141,10 +135,9 @@ class HostileFormsTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> dir_;
-    QString oldCurrent_;
+    std::unique_ptr<WorkFolder> dir_;
     ScriptedAsker asker_;
-    draw::FixedClock clock_{0};
+    FixedClock clock_{0};
 
     std::string path(const char* name) const { return dir_->filePath(QString::fromLatin1(name)).toStdString(); }
     QString qpath(const char* name) const { return dir_->filePath(QString::fromLatin1(name)); }
@@ -183,10 +176,8 @@ private slots:
 
     void init()
     {
-        dir_ = std::make_unique<QTemporaryDir>();
+        dir_ = std::make_unique<WorkFolder>();
         QVERIFY(dir_->isValid());
-        oldCurrent_ = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(dir_->path()));
         asker_ = ScriptedAsker();
     }
 
@@ -194,7 +185,6 @@ private slots:
     {
         QCOMPARE(asker_.unanswered, 0);
         QVERIFY(asker_.allAnswersUsed());
-        QDir::setCurrent(oldCurrent_);
         dir_.reset();
     }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "sandbox.h"
 
 #include <algorithm>
@@ -31,29 +32,6 @@
 namespace fs = std::filesystem;
 
 namespace sandbox {
-
-TempDir::TempDir()
-{
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/teampicker-reliability.XXXXXX";
-    if (!::mkdtemp(pattern.data()))
-        throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-    // Children that run as an ordinary user must reach the files inside.
-    ::chmod(path_.c_str(), 0755);
-}
-
-TempDir::~TempDir()
-{
-    std::error_code ignored;
-    // Tests lock folders; open them again so everything can go.
-    for (auto it = fs::recursive_directory_iterator(path_, ignored); it != fs::recursive_directory_iterator();
-         it.increment(ignored)) {
-        if (it->is_directory(ignored))
-            ::chmod(it->path().c_str(), 0755);
-    }
-    fs::remove_all(path_, ignored);
-}
 
 std::string readBytes(const std::string& path)
 {

@@ -6,6 +6,7 @@
 
 #include "league/teamlist.h"
 #include "support/sanitizer.h"
+#include "support/tempdir.h"
 
 #include <cstddef>
 #include <functional>
@@ -24,19 +25,7 @@ using ::kAddressSanitizer;
 
 using Names = std::vector<std::string>;
 
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
+using ::TempDir;
 
 std::string readBytes(const std::string& path);
 void writeBytes(const std::string& path, const std::string& bytes);

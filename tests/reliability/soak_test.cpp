@@ -11,6 +11,8 @@
 #include "forms/hoofd.h"
 #include "league/collation.h"
 #include "league/leaguefile.h"
+#include "support/child.h"
+#include "support/fixedclock.h"
 #include "support/sanitizer.h"
 #include "support/scriptedasker.h"
 #include "toolkit/guard.h"
@@ -51,15 +53,6 @@ Names sortedNames(Names names)
     return names;
 }
 
-template <typename T = QWidget>
-T* child(const QObject& form, const char* name)
-{
-    T* widget = form.findChild<T*>(QString::fromLatin1(name));
-    if (!widget)
-        qFatal("no child %s", name);
-    return widget;
-}
-
 // A small deterministic generator, so a failing round can be replayed.
 class Dice {
 public:
@@ -91,7 +84,7 @@ private slots:
         sandbox::writeBytes("belgium first division.lea", written({"Anderlecht", "Club Brugge", "KRC Genk"}));
 
         ScriptedAsker asker;
-        draw::FixedClock clock(0);
+        FixedClock clock(0);
         TMain main(asker, clock);
         Tchangeform editor(asker);
         QCOMPARE(child<QLabel>(main, "AvAantal")->text(), QStringLiteral("3"));
@@ -199,8 +192,8 @@ private slots:
                 QStringList pool;
                 for (const std::string& n : chosen)
                     pool << toolkit::decodeText(n);
-                for (int k = 1; k <= TMain::kPlayerRows; ++k) {
-                    const QString shown = main.keuze(k)->text();
+                for (int k = 1; k <= ResultsColumn::kRows; ++k) {
+                    const QString shown = main.resultsColumn().keuze(k)->text();
                     if (k > used) {
                         QCOMPARE(shown, QStringLiteral(" "));
                         continue;

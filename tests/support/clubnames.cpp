@@ -1,4 +1,5 @@
-#include "clubnames.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "support/clubnames.h"
 
 #include <cstdint>
 #include <fstream>
