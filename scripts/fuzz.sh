@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Fuzzes every file reader for SECONDS seconds (default 60), all targets at
-# once, spread over JOBS cores (all of them unless JOBS or CMAKE_BUILD_PARALLEL_LEVEL
-# says otherwise), in a build without sanitizers (ten
-# times the executions); then replays every input kept, the seeds included,
+# once, spread over JOBS cores (all of them unless JOBS or
+# CMAKE_BUILD_PARALLEL_LEVEL says otherwise), in a build without sanitizers
+# (ten times the executions); then replays every input kept, the seeds included,
 # under AddressSanitizer and UndefinedBehaviorSanitizer. New inputs go to
 # build-fuzz/corpus, crashes to build-fuzz/artifacts; the seeds in
 # fuzz/corpus are only read. Prints executions per target and per worker

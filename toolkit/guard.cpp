@@ -3,8 +3,8 @@
 
 #include "toolkit/textcodec.h"
 
-#include <new>
 #include <QCoreApplication>
+#include <new>
 
 namespace toolkit {
 
