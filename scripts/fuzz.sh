@@ -18,7 +18,7 @@ CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEA
     -DTEAMPICKER_WERROR=ON >/dev/null
 cmake --build "$build" -j"$(nproc)" -- --no-print-directory -s >/dev/null
 
-read -r -a targets <<<"${FUZZ_TARGETS:-league_reader list_roundtrip help_text}"
+read -r -a targets <<<"${FUZZ_TARGETS:-league_reader list_roundtrip help_text copied_draw}"
 jobs=${FUZZ_JOBS:-$(( $(nproc) / ${#targets[@]} ))}
 [ "$jobs" -ge 1 ] || jobs=1
 
