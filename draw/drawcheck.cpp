@@ -62,8 +62,9 @@ std::string teamsText(std::size_t n)
 
 std::string selectionLine(const SelectionPrint& selection)
 {
-    return std::string(kFrom) + std::to_string(selection.teams) + (selection.teams == 1 ? " selected team" : " selected teams") +
-           std::string(kFingerprint) + selection.fingerprint;
+    return std::string(kFrom) + std::to_string(selection.teams) +
+           (selection.teams == 1 ? " selected team" : " selected teams") + std::string(kFingerprint) +
+           selection.fingerprint;
 }
 
 // The non-blank lines, blanks around each cut off.
@@ -88,9 +89,8 @@ std::vector<std::string_view> linesOf(std::string_view text)
 template <typename Number>
 std::optional<Number> number(std::string_view text, std::size_t digits)
 {
-    if (text.empty() || text.size() > digits || !std::all_of(text.begin(), text.end(), [](char c) {
-            return c >= '0' && c <= '9';
-        }))
+    if (text.empty() || text.size() > digits ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
     Number value{};
     std::from_chars(text.data(), text.data() + text.size(), value);
@@ -244,7 +244,8 @@ std::variant<CopiedDraw, NotACopiedDraw> parseCopiedDraw(std::string_view text)
         for (;;) {
             const std::size_t then = players.find(kThen);
             const std::optional<int> k = number<int>(players.substr(0, then), 2);
-            if (!k || *k < 1 || *k > static_cast<int>(copied.rows.size()) || !copied.rows[static_cast<std::size_t>(*k - 1)])
+            if (!k || *k < 1 || *k > static_cast<int>(copied.rows.size()) ||
+                !copied.rows[static_cast<std::size_t>(*k - 1)])
                 return notACopiedDraw(bad);
             if (copied.rerolled.size() == kMaxRerolls)
                 return notACopiedDraw("it has more players drawn again than any copied draw.");
@@ -299,9 +300,9 @@ CheckAnswer checkDraw(const CopiedDraw& copied, const league::TeamList& selected
     std::vector<std::string> differences;
     const SelectionPrint here = selectionPrint(selected);
     if (here != copied.selection)
-        differences.push_back("The selection differs: " + teamsText(here.teams) + ", fingerprint " +
-                              here.fingerprint + "; this draw was made from " + teamsText(copied.selection.teams) +
-                              ", fingerprint " + copied.selection.fingerprint + ".");
+        differences.push_back("The selection differs: " + teamsText(here.teams) + ", fingerprint " + here.fingerprint +
+                              "; this draw was made from " + teamsText(copied.selection.teams) + ", fingerprint " +
+                              copied.selection.fingerprint + ".");
     bool playerDiffers = false;
     const int players = std::max(static_cast<int>(copied.rows.size()), result.players);
     for (int k = 1; k <= players; ++k) {

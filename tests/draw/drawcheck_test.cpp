@@ -67,7 +67,6 @@ TEST_P(Sha256Vectors, WholeAndInUnevenPieces)
 INSTANTIATE_TEST_SUITE_P(Standard, Sha256Vectors, testing::ValuesIn(kVectors),
                          [](const auto& info) { return std::string(info.param.name); });
 
-
 // A plain list, in the order given, as the selection of a draw.
 struct PlainList : TeamList {
     explicit PlainList(const std::vector<std::string>& names) : TeamList(ListKind::Plain)
@@ -171,9 +170,9 @@ CheckAnswer checked(const std::string& text, const TeamList& selected)
 
 std::vector<std::string> belgium()
 {
-    return {"Anderlecht", "Antwerp",     "Beerschot", "Cercle Brugge", "Charleroi", "Club Brugge",
-            "Eupen",      "Genk",        "Gent",      "Kortrijk",      "Mechelen",  "OH Leuven",
-            "Oostende",   "Seraing",     "Standard",  "STVV",          "Union SG",  "Zulte Waregem"};
+    return {"Anderlecht", "Antwerp", "Beerschot", "Cercle Brugge", "Charleroi", "Club Brugge",
+            "Eupen",      "Genk",    "Gent",      "Kortrijk",      "Mechelen",  "OH Leuven",
+            "Oostende",   "Seraing", "Standard",  "STVV",          "Union SG",  "Zulte Waregem"};
 }
 
 struct RoundTrip {
@@ -266,10 +265,9 @@ TEST(CheckDraw, EachAlteredFieldGetsItsOwnAnswer)
     const PlainList smaller(fewer);
     const CheckAnswer selection = checked(text, smaller);
     EXPECT_FALSE(selection.matches);
-    EXPECT_TRUE(selection.text.starts_with("The selection differs: 17 teams, fingerprint " +
-                                           draw::selectionPrint(smaller).fingerprint +
-                                           "; this draw was made from 18 teams, fingerprint " +
-                                           record.selection.fingerprint + "."))
+    EXPECT_TRUE(selection.text.starts_with(
+        "The selection differs: 17 teams, fingerprint " + draw::selectionPrint(smaller).fingerprint +
+        "; this draw was made from 18 teams, fingerprint " + record.selection.fingerprint + "."))
         << selection.text;
 
     // Only the fingerprint altered: the players all match, and the answer says so.
@@ -306,9 +304,10 @@ TEST(CheckDraw, TheInstantAndTheRerollsInTheirOrderDecide)
     EXPECT_FALSE(later.matches);
     EXPECT_TRUE(later.text.starts_with("Player ")) << later.text;
     // A replay's note names the same instant: it checks the same way.
-    EXPECT_TRUE(checked(replaced(text, "Drawn at", "Replay of the draw at " + text.substr(text.find("Drawn at") + 9, 16)),
-                        selected)
-                    .matches);
+    EXPECT_TRUE(
+        checked(replaced(text, "Drawn at", "Replay of the draw at " + text.substr(text.find("Drawn at") + 9, 16)),
+                selected)
+            .matches);
 }
 
 TEST(CheckDraw, NamesCompareAsTheTextShowsThem)
@@ -330,7 +329,8 @@ struct Hostile {
     const char* reasonHas;
 };
 
-const std::string kGood = "1: Genk\n2: Eupen\nDrawn at 20:15:03.250 UTC\nFrom 3 selected teams, fingerprint ef1c813e9f57";
+const std::string kGood =
+    "1: Genk\n2: Eupen\nDrawn at 20:15:03.250 UTC\nFrom 3 selected teams, fingerprint ef1c813e9f57";
 
 std::string seventeenRows()
 {
