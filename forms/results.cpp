@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QShortcut>
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
 
 #include <string>
@@ -444,6 +445,12 @@ void ResultsColumn::reveal()
             {QStringLiteral("Player %1").arg(k), club ? toolkit::decodeText(*club) : QStringLiteral("No team")});
     }
     reveal_ = new RevealWindow(std::move(rows), note(), &window_);
-    reveal_->showMaximized();
-    reveal_->activateWindow();
+    // Shown once the menu that asked for it has closed, which would
+    // otherwise hand the activation back to the main window.
+    QTimer::singleShot(0, reveal_, [window = reveal_.data()] {
+        window->showMaximized();
+        window->activateWindow();
+        // The window itself takes the keys, and a screen reader follows it.
+        window->setFocus(Qt::ActiveWindowFocusReason);
+    });
 }

@@ -166,3 +166,12 @@ void RevealWindow::resizeEvent(QResizeEvent* event)
     QDialog::resizeEvent(event);
     fitFonts();
 }
+
+void RevealWindow::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    // The keys go back to the main window, also where no window manager
+    // hands the activation back.
+    if (parentWidget())
+        parentWidget()->window()->activateWindow();
+}
