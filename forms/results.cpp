@@ -387,25 +387,22 @@ void ResultsColumn::showUndoItems()
 
 void ResultsColumn::undo()
 {
-    std::optional<Shown> before = history_.undo(shown());
-    if (!before)
-        return;
-    last_ = std::move(before->draw);
-    if (setPlayers_)
-        setPlayers_(before->players);
-    draw_.resumeGenerator(before->generator);
-    showAll();
+    restore(history_.undo(shown()));
 }
 
 void ResultsColumn::redo()
 {
-    std::optional<Shown> after = history_.redo(shown());
-    if (!after)
+    restore(history_.redo(shown()));
+}
+
+void ResultsColumn::restore(std::optional<Shown> state)
+{
+    if (!state)
         return;
-    last_ = std::move(after->draw);
+    last_ = std::move(state->draw);
     if (setPlayers_)
-        setPlayers_(after->players);
-    draw_.resumeGenerator(after->generator);
+        setPlayers_(state->players);
+    draw_.resumeGenerator(state->generator);
     showAll();
 }
 

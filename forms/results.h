@@ -119,6 +119,7 @@ private:
     QString text() const;
     bool canReroll(int k) const;
     Shown shown() const;
+    void restore(std::optional<Shown> state);
     void showAll();
     void showUndoItems();
 
