@@ -180,6 +180,10 @@ def results_by_keys(app, main, league, drawn):
     popup, items = results_popup(main)
     choose(items, "Reveal one by one")
     reveal = window(app, "dialog", "Player 1")
+    extents = wait_for("the reveal window maximised", lambda: (
+        lambda e: e if e.width >= 1200 and e.height >= 900 else None)(
+            reveal.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)))
+    print(f"   {extents.width}x{extents.height} on a 1280x1024 screen")
     key("space")
     wait_for("player 1's club spoken", lambda: reveal.name == f"Player 1: {drawn[0]}")
     key("Return")
