@@ -54,6 +54,11 @@ public:
     // even the generator, when row k has no team or no such team is left.
     bool reroll(const league::TeamList& selected, DrawResult& result, int k);
 
+    // Where the generator stands, so that an undone draw can be taken up
+    // again exactly where it was: its rerolls then replay as announced.
+    std::uint32_t generatorState() const { return generator_.state(); }
+    void resumeGenerator(std::uint32_t state) { generator_.seed(state); }
+
 private:
     Generator generator_;
 };

@@ -101,6 +101,7 @@ TMain::TMain(toolkit::Asker& asker, const draw::Clock& clock, QWidget* parent)
     createMenu();
     createControls();
     results_.createMenu();
+    results_.attachPlayers([this] { return Playersbar->value(); }, [this](int players) { setPlayers(players); });
     setAcceptDrops(true);
 
     // The client area is fixed; the menu bar sits above it, outside. The
@@ -334,22 +335,28 @@ void TMain::PlayersbarChange()
 
 void TMain::PickClick()
 {
+    results_.aboutToDraw();
     const int requested = Playersbar->value();
     showDraw(draw_.run(selectedTeams_, requested, clock_), requested, false);
 }
 
 void TMain::showDraw(const draw::DrawResult& result, int requested, bool replayed)
 {
-    if (result.players < requested) {
-        const QSignalBlocker quiet(Playersbar);
-        Playersbar->setValue(result.players);
-        setTextSized(Label20, QString::number(Playersbar->value()));
-    }
+    if (result.players < requested)
+        setPlayers(result.players);
     results_.show(result, replayed);
+}
+
+void TMain::setPlayers(int players)
+{
+    const QSignalBlocker quiet(Playersbar);
+    Playersbar->setValue(players);
+    setTextSized(Label20, QString::number(Playersbar->value()));
 }
 
 void TMain::replayDraw(std::uint32_t seed)
 {
+    results_.aboutToDraw();
     const int requested = Playersbar->value();
     showDraw(draw_.runSeeded(selectedTeams_, requested, seed), requested, true);
 }

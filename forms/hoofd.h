@@ -84,6 +84,8 @@ private:
     void loadQuietly(const std::string& fileName);
     void showCounts();
     void showDraw(const draw::DrawResult& result, int requested, bool replayed);
+    // The players control set without running its change handler.
+    void setPlayers(int players);
     // The results menu's replay, drawn as PickClick draws.
     void replayDraw(std::uint32_t seed);
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "forms/results.h"
 
+#include "forms/reveal.h"
 #include "toolkit/guard.h"
 #include "toolkit/labels.h"
 #include "toolkit/layout.h"
@@ -16,10 +17,12 @@
 #include <QMenu>
 #include <QShortcut>
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
 
 #include <string>
 #include <utility>
+#include <variant>
 
 namespace {
 
@@ -44,6 +47,20 @@ QString rowText(const std::optional<std::string>& club)
 {
     return club ? toolkit::decodeText(*club) : QStringLiteral(" ");
 }
+
+QString fromUtf8(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+// An item's text with the key that does the same from anywhere in the window.
+QString withKey(const QString& text, const QKeySequence& keys)
+{
+    return text + QLatin1Char('\t') + keys.toString(QKeySequence::NativeText);
+}
+
+const QKeySequence kUndoKeys(Qt::CTRL | Qt::Key_Z);
+const QKeySequence kRedoKeys(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
 
 QString rerollText(int k)
 {
@@ -142,6 +159,23 @@ void ResultsColumn::createMenu()
     Replay1 = addItem(QStringLiteral("Replay1"), QStringLiteral("Replay a draw..."));
     onTrigger(Replay1, &QAction::triggered, &ResultsColumn::replay);
 
+    // Checking, revealing, undoing: after the replay, in a block of their own.
+    PopupMenu1->addSeparator();
+    CheckDraw1 = addItem(QStringLiteral("CheckDraw1"), QStringLiteral("Check a draw..."));
+    onTrigger(CheckDraw1, &QAction::triggered, &ResultsColumn::checkDraw);
+    Reveal1 = addItem(QStringLiteral("Reveal1"), QStringLiteral("Reveal one by one"));
+    Reveal1->setEnabled(false);  // nothing to reveal before the first draw
+    onTrigger(Reveal1, &QAction::triggered, &ResultsColumn::reveal);
+    Undo1 = addItem(QStringLiteral("Undo1"), withKey(QStringLiteral("Undo"), kUndoKeys));
+    onTrigger(Undo1, &QAction::triggered, &ResultsColumn::undo);
+    Redo1 = addItem(QStringLiteral("Redo1"), withKey(QStringLiteral("Redo"), kRedoKeys));
+    onTrigger(Redo1, &QAction::triggered, &ResultsColumn::redo);
+    UndoKey1 = addKey(QStringLiteral("UndoKey1"), kUndoKeys);
+    onTrigger(UndoKey1, &QShortcut::activated, &ResultsColumn::undo);
+    RedoKey1 = addKey(QStringLiteral("RedoKey1"), kRedoKeys);
+    onTrigger(RedoKey1, &QShortcut::activated, &ResultsColumn::redo);
+    showUndoItems();
+
     // Ctrl+C anywhere in the window copies the results, also from a list,
     // whose own copy of its current row nobody here wants.
     CopyKey1 = addKey(QStringLiteral("CopyKey1"), QKeySequence::Copy);
@@ -165,16 +199,26 @@ QLabel* ResultsColumn::playerNumber(int k) const
 
 void ResultsColumn::showRow(int k)
 {
-    toolkit::setTextSized(keuze(k), rowText(last_->result.texts[at(k)]), toolkit::TextWidth::Advance);
+    toolkit::setTextSized(keuze(k), last_ ? rowText(last_->result.texts[at(k)]) : rowText(std::nullopt),
+                          toolkit::TextWidth::Advance);
 }
 
 void ResultsColumn::show(const draw::DrawResult& result, bool replayed)
 {
-    last_ = LastDraw{result, replayed, {}};
+    // The selection as it is at the draw: the copied text names what the
+    // draw was made from, even if the selection changes afterwards.
+    last_ = draw::DrawRecord{result, replayed, {}, draw::selectionPrint(selected_)};
+    showAll();
+}
+
+void ResultsColumn::showAll()
+{
     for (int k = 1; k <= kRows; ++k)
         showRow(k);
-    CopyResults1->setEnabled(true);
+    CopyResults1->setEnabled(last_.has_value());
+    Reveal1->setEnabled(last_.has_value());
     showNote();
+    showUndoItems();
 }
 
 bool ResultsColumn::canReroll(int k) const
@@ -184,11 +228,16 @@ bool ResultsColumn::canReroll(int k) const
 
 void ResultsColumn::reroll(int player)
 {
-    if (!last_ || !draw_.reroll(selected_, last_->result, player))
+    if (!last_)
         return;
+    Shown before = shown();
+    if (!draw_.reroll(selected_, last_->result, player))
+        return;
+    history_.record(std::move(before));
     last_->rerolled.push_back(player);
     showRow(player);
     showNote();
+    showUndoItems();
 }
 
 int ResultsColumn::playerAt(const QPoint& clientPos) const
@@ -258,19 +307,7 @@ void ResultsColumn::popupFromKeyboard()
 
 QString ResultsColumn::note() const
 {
-    if (!last_)
-        return {};
-    const QString instant = QString::fromStdString(draw::formatTimeOfDay(last_->result.seed));
-    QString note = last_->replayed ? QStringLiteral("Replay of the draw at %1 UTC").arg(instant)
-                                   : QStringLiteral("Drawn at %1 UTC").arg(instant);
-    // A replay gives the draw as it was before these: say so.
-    if (!last_->rerolled.empty()) {
-        QStringList players;
-        for (int k : last_->rerolled)
-            players << QString::number(k);
-        note += QStringLiteral("\nDrawn again afterwards for player ") + players.join(QStringLiteral(", then "));
-    }
-    return note;
+    return last_ ? fromUtf8(draw::drawNote(*last_)) : QString();
 }
 
 void ResultsColumn::showNote()
@@ -288,19 +325,11 @@ void ResultsColumn::showNote()
     Bevel1->setAccessibleDescription(note);
 }
 
+// The rows, the note and the selection's fingerprint: all a friend needs
+// to check the draw (draw/drawcheck.h).
 QString ResultsColumn::text() const
 {
-    QStringList lines;
-    for (int k = 1; k <= last_->result.players; ++k) {
-        // "1: Club Brugge"; a row the draw left blank is the number alone.
-        const std::optional<std::string>& club = last_->result.texts[at(k)];
-        QString line = QStringLiteral("%1:").arg(k);
-        if (club)
-            line += QLatin1Char(' ') + toolkit::decodeText(*club);
-        lines << line;
-    }
-    lines << note();
-    return lines.join(QLatin1Char('\n'));
+    return fromUtf8(draw::copiedText(*last_));
 }
 
 void ResultsColumn::copy()
@@ -325,4 +354,94 @@ void ResultsColumn::replay()
         return;
     }
     replay_(*seed);
+}
+
+void ResultsColumn::attachPlayers(std::function<int()> value, std::function<void(int)> setValue)
+{
+    players_ = std::move(value);
+    setPlayers_ = std::move(setValue);
+}
+
+ResultsColumn::Shown ResultsColumn::shown() const
+{
+    return {last_, players_ ? players_() : 1, draw_.generatorState()};
+}
+
+void ResultsColumn::aboutToDraw()
+{
+    history_.record(shown());
+    showUndoItems();
+}
+
+void ResultsColumn::showUndoItems()
+{
+    Undo1->setEnabled(history_.canUndo());
+    Redo1->setEnabled(history_.canRedo());
+}
+
+void ResultsColumn::undo()
+{
+    restore(history_.undo(shown()));
+}
+
+void ResultsColumn::redo()
+{
+    restore(history_.redo(shown()));
+}
+
+void ResultsColumn::restore(std::optional<Shown> state)
+{
+    if (!state)
+        return;
+    last_ = std::move(state->draw);
+    if (setPlayers_)
+        setPlayers_(state->players);
+    draw_.resumeGenerator(state->generator);
+    showAll();
+}
+
+void ResultsColumn::checkDraw()
+{
+    // The clipboard's text is offered only when it is a copied draw, for
+    // the user to confirm; anything else there is not what they meant.
+    const QString clipboard = QGuiApplication::clipboard()->text();
+    const bool offered = std::holds_alternative<draw::CopiedDraw>(draw::parseCopiedDraw(clipboard.toStdString()));
+    const std::optional<QString> pasted = asker_.askText(
+        {QStringLiteral("Check a draw"),
+         QStringLiteral("Paste the draw as it was copied (Copy results), rows, time and selection:"),
+         offered ? clipboard : QString(), true});
+    if (!pasted)
+        return;
+    const auto copied = draw::parseCopiedDraw(pasted->toStdString());
+    if (const auto* error = std::get_if<draw::NotACopiedDraw>(&copied)) {
+        toolkit::messageBox(asker_, toolkit::BoxKind::Error,
+                            fromUtf8(error->reason) +
+                                QStringLiteral("\nPaste the whole text that Copy results gave, from \"1:\" to "
+                                               "\"From ... selected teams, fingerprint ...\"."),
+                            toolkit::Ok);
+        return;
+    }
+    const draw::CheckAnswer answer = draw::checkDraw(std::get<draw::CopiedDraw>(copied), selected_);
+    toolkit::messageBox(asker_, toolkit::BoxKind::Information, fromUtf8(answer.text), toolkit::Ok);
+}
+
+void ResultsColumn::reveal()
+{
+    if (!last_ || reveal_)
+        return;
+    std::vector<RevealWindow::Row> rows;
+    for (int k = 1; k <= last_->result.players; ++k) {
+        const std::optional<std::string>& club = last_->result.texts[at(k)];
+        rows.push_back(
+            {QStringLiteral("Player %1").arg(k), club ? toolkit::decodeText(*club) : QStringLiteral("No team")});
+    }
+    reveal_ = new RevealWindow(std::move(rows), note(), &window_);
+    // Shown once the menu that asked for it has closed, which would
+    // otherwise hand the activation back to the main window.
+    QTimer::singleShot(0, reveal_, [window = reveal_.data()] {
+        window->showMaximized();
+        window->activateWindow();
+        // The window itself takes the keys, and a screen reader follows it.
+        window->setFocus(Qt::ActiveWindowFocusReason);
+    });
 }

@@ -3,17 +3,22 @@
 // each player, beside the player numbers Label3 ... Label18, framed by Bevel1;
 // the last draw, kept with its instant; and the results menu PopupMenu1 with
 // what it offers: the draw's note, a new draw for one player, the copy, the
-// replay. TMain runs each draw and hands it to show(); a replay is TMain's
-// too, as it moves the players control like Pick. Every item of the menu is
+// replay; and, in a block of their own, the check of a copied draw, the
+// reveal window (forms/reveal.h) and undo/redo over the draws shown. TMain
+// runs each draw and hands it to show(); a replay is TMain's too, as it
+// moves the players control like Pick. Every item of the menu is
 // added in createMenu() and calls one public action, which the form and the
 // tests can also call.
 #pragma once
 
+#include "draw/drawcheck.h"
+#include "draw/history.h"
 #include "draw/teamdraw.h"
 #include "league/teamlist.h"
 #include "toolkit/asker.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <array>
@@ -30,6 +35,7 @@ class QMenu;
 class QPoint;
 class QShortcut;
 class QWidget;
+class RevealWindow;
 
 class ResultsColumn : public QObject {
     Q_OBJECT
@@ -53,6 +59,12 @@ public:
     // Shows a draw, a blank in each row it gives no club, and keeps it.
     void show(const draw::DrawResult& result, bool replayed);
 
+    // The players control, which a draw may lower and an undo puts back.
+    void attachPlayers(std::function<int()> value, std::function<void(int)> setValue);
+    // Called before a Pick or a replay touches the generator or the players
+    // control: what an undo of that draw gives back.
+    void aboutToDraw();
+
     // What the menu offers.
     // Player k, 1 ... 16, gets a club nobody holds; nothing happens on a
     // blank row, with every club held, or before the first draw.
@@ -62,6 +74,17 @@ public:
     void copy();
     // Asks for an instant and draws again from it.
     void replay();
+    // Asks for a copied draw (offering the clipboard's, when it holds one),
+    // replays it against the selection and says whether it matches; the
+    // window and the program's draw stay as they were.
+    void checkDraw();
+    // Opens the reveal window over the last draw; nothing before the first.
+    void reveal();
+    // The rows, the players control and the draw's note as they were before
+    // the last Pick, reroll or replay, and back again; nothing when there
+    // is no such step.
+    void undo();
+    void redo();
 
     // The menu on player k's row (right click), or, from the keyboard, at
     // the column's top, with a new draw offered for each player drawn.
@@ -78,10 +101,12 @@ public:
     QLabel* playerNumber(int k) const;
 
 private:
-    struct LastDraw {
-        draw::DrawResult result;
-        bool replayed = false;
-        std::vector<int> rerolled;  // players drawn again since, in that order
+    // Everything an undo puts back; the generator with it, so that a reroll
+    // after an undo goes on as the announced draw would replay.
+    struct Shown {
+        std::optional<draw::DrawRecord> draw;
+        int players = 1;
+        std::uint32_t generator = 0;
     };
 
     // Connects an item or a key to an action through the guard.
@@ -93,13 +118,21 @@ private:
     QString note() const;
     QString text() const;
     bool canReroll(int k) const;
+    Shown shown() const;
+    void restore(std::optional<Shown> state);
+    void showAll();
+    void showUndoItems();
 
     QWidget& window_;
     toolkit::Asker& asker_;
     const league::TeamList& selected_;
     draw::TeamDraw& draw_;
     Replay replay_;
-    std::optional<LastDraw> last_;
+    std::optional<draw::DrawRecord> last_;
+    std::function<int()> players_;
+    std::function<void(int)> setPlayers_;
+    draw::History<Shown> history_;
+    QPointer<RevealWindow> reveal_;
 
     // Player k's row: Keuze[k - 1] is Keuze<k>, the club drawn, and
     // Numbers[k - 1] is Label<k + 2>, "k:" beside it.
@@ -120,6 +153,12 @@ private:
     std::array<QAction*, kRows> RerollKeys{};
     QAction* CopyResults1 = nullptr;
     QAction* Replay1 = nullptr;
+    QAction* CheckDraw1 = nullptr;
+    QAction* Reveal1 = nullptr;
+    QAction* Undo1 = nullptr;
+    QAction* Redo1 = nullptr;
+    QShortcut* UndoKey1 = nullptr;  // Ctrl+Z anywhere in the window
+    QShortcut* RedoKey1 = nullptr;  // Ctrl+Shift+Z likewise
     QShortcut* CopyKey1 = nullptr;  // Ctrl+C anywhere in the window
     QShortcut* MenuKey1 = nullptr;  // the Menu key anywhere in the window
     QShortcut* MenuKey2 = nullptr;  // Shift+F10 likewise

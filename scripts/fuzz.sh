@@ -27,7 +27,7 @@ configure() {
 configure "$build" ""
 configure "$checked" address,undefined
 
-read -r -a targets <<<"${FUZZ_TARGETS:-league_reader list_roundtrip help_text}"
+read -r -a targets <<<"${FUZZ_TARGETS:-league_reader list_roundtrip help_text copied_draw}"
 jobs=${FUZZ_JOBS:-$(( JOBS / ${#targets[@]} ))}
 [ "$jobs" -ge 1 ] || jobs=1
 

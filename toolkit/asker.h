@@ -37,8 +37,9 @@ struct FileRequest {
 
 struct TextRequest {
     QString caption;
-    QString label;  // the question, above the edit box
-    QString text;   // what the edit box starts with
+    QString label;           // the question, above the edit box
+    QString text;            // what the edit box starts with
+    bool multiLine = false;  // a box for a pasted text of several lines
 };
 
 class Asker {

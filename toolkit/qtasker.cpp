@@ -114,6 +114,7 @@ std::optional<QString> QtAsker::askText(const TextRequest& request)
     dialog.setObjectName(QStringLiteral("TextDialog"));
     dialog.setWindowTitle(request.caption);
     dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setOption(QInputDialog::UsePlainTextEditForTextInput, request.multiLine);
     dialog.setLabelText(request.label);
     dialog.setTextValue(request.text);
     if (dialog.exec() != QDialog::Accepted)

@@ -2,7 +2,7 @@
 // Draws the pictures the documentation shows, each window made as the program
 // makes it, on whatever platform and screen scale Qt is given:
 //   teampicker-shots windows FOLDER       the main window, the editor, their menus,
-//                                         the help and coming-soon windows
+//                                         the help and coming-soon windows, the reveal window
 //   teampicker-shots scaled FOLDER        the main window and the editor as NAME@<scale>x.png
 //   teampicker-shots coming-soon FILE     the coming-soon window alone, in the fonts
 //                                         FONTCONFIG_FILE lets it see
@@ -11,6 +11,7 @@
 #include "forms/helppas.h"
 #include "forms/hoofd.h"
 #include "forms/info.h"
+#include "forms/reveal.h"
 #include "support/child.h"
 #include "support/fixedclock.h"
 #include "support/leagues.h"
@@ -130,6 +131,38 @@ void mainWindow(const QString& file, bool withResultsMenu)
     }
 }
 
+// The reveal window over a draw for six, player 3's club just revealed, at
+// the size of a small projector.
+void revealWindow(const QString& file)
+{
+    WorkFolder work;
+    QByteArray league;
+    for (const QByteArray& name : kBelgianFile)
+        league += name + "\r\n";
+    if (!work.isValid() || !work.write(kDefaultLeague, league))
+        fail(QStringLiteral("cannot write the league in a temporary folder"));
+    ScriptedAsker asker;
+    FixedClock clock{0};
+    TMain main(asker, clock);
+    showAndWait(main);
+    drawForSix(main, clock, msOfDay(20, 15, 3, 250));
+    child<QAction>(main, "Reveal1")->trigger();
+    RevealWindow* reveal = nullptr;
+    for (int i = 0; i < 100 && !(reveal && reveal->isVisible()); ++i) {
+        QCoreApplication::processEvents();
+        reveal = main.findChild<RevealWindow*>();
+    }
+    if (!reveal)
+        fail(QStringLiteral("the reveal window did not open"));
+    reveal->showNormal();
+    reveal->resize(1024, 640);
+    for (int step = 0; step < 5; ++step)
+        reveal->advance();
+    showAndWait(*reveal);
+    save(reveal->grab(), file);
+    reveal->close();
+}
+
 // The editor with a league opened from a short, steady path, so the current
 // file at its bottom reads the same on every machine.
 struct EditorScene {
@@ -231,6 +264,7 @@ int main(int argc, char** argv)
         editorMenu(folder.filePath("editor-context-menu.png"));
         helpWindow(folder.filePath("help-window.png"));
         comingSoon(folder.filePath("coming-soon.png"));
+        revealWindow(folder.filePath("reveal-window.png"));
     } else if (what == QLatin1String("scaled")) {
         const QString suffix = QStringLiteral("@%1x").arg(qApp->devicePixelRatio());
         mainWindow(folder.filePath("main-window" + suffix + ".png"), false);

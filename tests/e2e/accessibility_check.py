@@ -151,7 +151,9 @@ def results_by_keys(app, main, league, drawn):
     popup, items = results_popup(main)
     check(items[0] == (note, False), f"first line {items[0]}, want '{note}' disabled")
     names = [n for n, _ in items]
-    check(names[1:4] == [f"Draw again for player {k}" for k in (1, 2, 3)] and names[-1] == "Replay a draw...",
+    check(names[1:4] == [f"Draw again for player {k}" for k in (1, 2, 3)] and "Replay a draw..." in names
+          and names[names.index("Replay a draw...") + 1:]
+          == ["Check a draw...", "Reveal one by one", "Undo\tCtrl+Z", "Redo\tCtrl+Shift+Z"],
           f"results menu {names}")
 
     print("-- a new draw for player 2 by keys alone")
@@ -173,6 +175,21 @@ def results_by_keys(app, main, league, drawn):
     gone(app, "dialog", "Replay a draw")
     wait_for("the draw as it was", lambda: teams() == drawn[:3])
     check(results.description == f"Replay of the draw at {instant} UTC", f"after the replay '{results.description}'")
+
+    print("-- Reveal one by one by keys alone: the revealed pair is the focused window's name")
+    popup, items = results_popup(main)
+    choose(items, "Reveal one by one")
+    reveal = window(app, "dialog", "Player 1")
+    extents = wait_for("the reveal window maximised", lambda: (
+        lambda e: e if e.width >= 1200 and e.height >= 900 else None)(
+            reveal.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)))
+    print(f"   {extents.width}x{extents.height} on a 1280x1024 screen")
+    key("space")
+    wait_for("player 1's club spoken", lambda: reveal.name == f"Player 1: {drawn[0]}")
+    key("Return")
+    wait_for("player 2 spoken", lambda: reveal.name == "Player 2")
+    key("Escape")
+    gone(app, "dialog", "Player 2")
 
 
 def help_and_info(app, main):

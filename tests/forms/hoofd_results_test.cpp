@@ -168,7 +168,8 @@ private slots:
             const QString copyKey = QKeySequence(QKeySequence::Copy).toString(QKeySequence::NativeText);
             QCOMPARE(items,
                      (QStringList{"Drawn at 00:00:00.000 UTC", "--", QString("Draw again for player %1").arg(row),
-                                  "Copy results\t" + copyKey, "--", "Replay a draw..."}));
+                                  "Copy results\t" + copyKey, "--", "Replay a draw...", "--", "Check a draw...",
+                                  "Reveal one by one", "Undo\tCtrl+Z", "Redo\tCtrl+Shift+Z"}));
         }
         menu->hide();
     }
@@ -240,17 +241,22 @@ private slots:
         QTest::addColumn<uint>("at");
         QTest::addColumn<QString>("expected");
         QTest::newRow("four players at midnight")
-            << kTen << 4 << 0u << "1: Aalst\n2: Lokeren\n3: Antwerp\n4: Genk\nDrawn at 00:00:00.000 UTC";
-        QTest::newRow("fewer clubs than players") << QByteArrayList{"Genk", "Aalst"} << 5 << msOfDay(23, 59, 59, 999)
-                                                  << "1: Genk\n2: Aalst\nDrawn at 23:59:59.999 UTC";
+            << kTen << 4 << 0u
+            << "1: Aalst\n2: Lokeren\n3: Antwerp\n4: Genk\nDrawn at 00:00:00.000 UTC\n"
+               "From 10 selected teams, fingerprint a9b571e88178";
+        QTest::newRow("fewer clubs than players")
+            << QByteArrayList{"Genk", "Aalst"} << 5 << msOfDay(23, 59, 59, 999)
+            << "1: Genk\n2: Aalst\nDrawn at 23:59:59.999 UTC\nFrom 2 selected teams, fingerprint 6fc8f36c13a1";
         QTest::newRow("names as they are")
             << QByteArrayList{"R&D <b>Brussel</b>", "Li\xe8ge"} << 2 << msOfDay(8, 5, 0, 40)
             << QString::fromUtf8("1: Li\xc3\xa8ge\n2: R&D <b>Brussel</b>\n"
-                                 "Drawn at 08:05:00.040 UTC");
-        QTest::newRow("no clubs at all") << QByteArrayList{} << 3 << msOfDay(12, 0, 0, 0)
-                                         << "1:\nDrawn at 12:00:00.000 UTC";
+                                 "Drawn at 08:05:00.040 UTC\nFrom 2 selected teams, fingerprint 583159785212");
+        QTest::newRow("no clubs at all")
+            << QByteArrayList{} << 3 << msOfDay(12, 0, 0, 0)
+            << "1:\nDrawn at 12:00:00.000 UTC\nFrom 0 selected teams, fingerprint e3b0c44298fc";
         QTest::newRow("a club named one blank")
-            << QByteArrayList{" "} << 2 << msOfDay(12, 0, 0, 0) << "1:  \nDrawn at 12:00:00.000 UTC";
+            << QByteArrayList{" "} << 2 << msOfDay(12, 0, 0, 0)
+            << "1:  \nDrawn at 12:00:00.000 UTC\nFrom 1 selected team, fingerprint 6bdf66b5bf2a";
     }
     void clipboardHoldsThePlayersUsedAndTheInstant()
     {
@@ -270,7 +276,8 @@ private slots:
         writeLeague(kDefaultLeague, kTen);
         auto main = makeMain();
         showActive(*main);
-        const QString expected("1: Aalst\n2: Lokeren\n3: Antwerp\n4: Genk\nDrawn at 00:00:00.000 UTC");
+        const QString expected("1: Aalst\n2: Lokeren\n3: Antwerp\n4: Genk\nDrawn at 00:00:00.000 UTC\n"
+                               "From 10 selected teams, fingerprint a9b571e88178");
         // Before any draw there is nothing to copy, and the user's clipboard stays.
         QVERIFY(!action(*main, "CopyResults1")->isEnabled());
         for (const char* name : {"SelectedList", "Playersbar", "Pick"})
@@ -296,7 +303,8 @@ private slots:
         const QStringList drawn = results(*main);
         const QString rows = QString("1: %1\n2: %2\n3: %3\n").arg(drawn[0], drawn[1], drawn[2]);
         QCOMPARE(clipboardAfterCtrlC(child(*main, "SelectedList")),
-                 rows + "Drawn at 20:15:03.250 UTC\nDrawn again afterwards for player 2, then 3");
+                 rows + "Drawn at 20:15:03.250 UTC\nDrawn again afterwards for player 2, then 3\n"
+                        "From 10 selected teams, fingerprint a9b571e88178");
         QCOMPARE(note(*main), "Drawn at 20:15:03.250 UTC\nDrawn again afterwards for player 2, then 3");
 
         // A replay followed by the same rerolls, in the same order, gives the same rows.
@@ -309,7 +317,8 @@ private slots:
         QVERIFY(reroll(*main, 3));
         QCOMPARE(results(*main), rerolled);
         QCOMPARE(clipboardAfterCtrlC(child(*main, "SelectedList")),
-                 rows + "Replay of the draw at 20:15:03.250 UTC\nDrawn again afterwards for player 2, then 3");
+                 rows + "Replay of the draw at 20:15:03.250 UTC\nDrawn again afterwards for player 2, then 3\n"
+                        "From 10 selected teams, fingerprint a9b571e88178");
 
         // A new draw starts afresh.
         pick(*main, 3, 0);

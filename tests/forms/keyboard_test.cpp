@@ -530,7 +530,8 @@ private slots:
         const QString copyKey = QKeySequence(QKeySequence::Copy).toString(QKeySequence::NativeText);
         QCOMPARE(items,
                  (QStringList{"Drawn at 00:00:00.000 UTC", "--", "Draw again for player 1", "Draw again for player 2",
-                              "Draw again for player 3", "Copy results\t" + copyKey, "--", "Replay a draw..."}));
+                              "Draw again for player 3", "Copy results\t" + copyKey, "--", "Replay a draw...", "--",
+                              "Check a draw...", "Reveal one by one", "Undo\tCtrl+Z", "Redo\tCtrl+Shift+Z"}));
         QCOMPARE(menu->activeAction()->text(), QString("Draw again for player 1"));
         press(Qt::Key_Down);
         press(Qt::Key_Return);

@@ -1,0 +1,328 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "draw/drawcheck.h"
+
+#include "draw/clock.h"
+#include "draw/sha256.h"
+#include "league/collation.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace draw {
+
+namespace {
+
+constexpr std::size_t kFingerprintDigits = 12;
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
+constexpr std::string_view kDrawnAt = "Drawn at ";
+constexpr std::string_view kReplayAt = "Replay of the draw at ";
+constexpr std::string_view kRerolled = "Drawn again afterwards for player ";
+constexpr std::string_view kThen = ", then ";
+constexpr std::string_view kFrom = "From ";
+constexpr std::string_view kFingerprint = ", fingerprint ";
+
+bool isControl(char32_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
+
+void appendUtf8(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+std::string_view trimmed(std::string_view s)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!s.empty() && blank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && blank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+std::string teamsText(std::size_t n)
+{
+    return std::to_string(n) + (n == 1 ? " team" : " teams");
+}
+
+std::string selectionLine(const SelectionPrint& selection)
+{
+    return std::string(kFrom) + std::to_string(selection.teams) +
+           (selection.teams == 1 ? " selected team" : " selected teams") + std::string(kFingerprint) +
+           selection.fingerprint;
+}
+
+// The non-blank lines, blanks around each cut off.
+std::vector<std::string_view> linesOf(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != '\n' && text[i] != '\r')
+            continue;
+        const std::string_view line = trimmed(text.substr(start, i - start));
+        if (!line.empty())
+            lines.push_back(line);
+        if (i + 1 < text.size() && text[i] == '\r' && text[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    return lines;
+}
+
+// A whole decimal number of at most `digits` digits.
+template <typename Number>
+std::optional<Number> number(std::string_view text, std::size_t digits)
+{
+    if (text.empty() || text.size() > digits ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    Number value{};
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+// "k: Club" or "k:"; the number and the name, if the line is a row.
+std::optional<std::pair<int, std::optional<std::string>>> row(std::string_view line)
+{
+    const std::size_t colon = line.find(':');
+    if (colon == std::string_view::npos)
+        return std::nullopt;
+    const std::optional<int> k = number<int>(line.substr(0, colon), 2);
+    if (!k)
+        return std::nullopt;
+    const std::string_view name = trimmed(line.substr(colon + 1));
+    if (name.empty())
+        return std::pair{*k, std::optional<std::string>()};
+    return std::pair{*k, std::optional<std::string>(name)};
+}
+
+// Quoted for a message, as a name is shown, cut short so a hostile line
+// cannot fill the box.
+std::string quoted(std::string_view text)
+{
+    const std::string shown = shownName(text);
+    const std::string_view line = shown;
+    constexpr std::size_t kShown = 40;
+    if (line.size() <= kShown)
+        return "\"" + std::string(line) + "\"";
+    std::size_t cut = kShown;
+    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80)
+        --cut;  // not inside a UTF-8 sequence
+    return "\"" + std::string(line.substr(0, cut)) + "...\"";
+}
+
+NotACopiedDraw notACopiedDraw(const std::string& reason)
+{
+    return {"This is not a copied draw: " + reason};
+}
+
+// How a name compares: as shown, blanks around it not counted, since a chat
+// may drop them; a blank row is the empty name.
+std::string comparable(const std::optional<std::string>& name)
+{
+    return name ? std::string(trimmed(shownName(*name))) : std::string();
+}
+
+}  // namespace
+
+SelectionPrint selectionPrint(const league::TeamList& selected)
+{
+    Sha256 sha;
+    for (std::size_t r = 0; r < selected.count(); ++r) {
+        sha.update(selected.get(r));
+        sha.update("\r\n");
+    }
+    return {selected.count(), toHex(sha.finish()).substr(0, kFingerprintDigits)};
+}
+
+std::string shownName(std::string_view bytes)
+{
+    std::string shown;
+    shown.reserve(bytes.size());
+    if (league::isValidUtf8(bytes)) {
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            const auto c = static_cast<unsigned char>(bytes[i]);
+            const bool c1 = c == 0xC2 && i + 1 < bytes.size() && static_cast<unsigned char>(bytes[i + 1]) <= 0x9F;
+            if (c1 || isControl(c)) {
+                shown += kReplacement;
+                i += c1 ? 1 : 0;
+            } else {
+                shown += static_cast<char>(c);
+            }
+        }
+        return shown;
+    }
+    for (const char byte : bytes) {
+        const char32_t c = league::cp1252CodePoint(static_cast<unsigned char>(byte));
+        if (isControl(c))
+            shown += kReplacement;
+        else
+            appendUtf8(shown, c);
+    }
+    return shown;
+}
+
+std::string drawNote(const DrawRecord& draw)
+{
+    std::string note = std::string(draw.replayed ? kReplayAt : kDrawnAt) + formatTimeOfDay(draw.result.seed) + " UTC";
+    // A replay gives the draw as it was before these: say so.
+    for (std::size_t i = 0; i < draw.rerolled.size(); ++i)
+        note += std::string(i == 0 ? "\n" + std::string(kRerolled) : std::string(kThen)) +
+                std::to_string(draw.rerolled[i]);
+    return note;
+}
+
+std::string copiedText(const DrawRecord& draw)
+{
+    std::string text;
+    for (int k = 1; k <= std::clamp(draw.result.players, 0, kMaxPlayers); ++k) {
+        // "1: Club Brugge"; a row the draw left blank is the number alone.
+        const std::optional<std::string>& club = draw.result.texts[static_cast<std::size_t>(k - 1)];
+        text += std::to_string(k) + ":";
+        if (club)
+            text += " " + shownName(*club);
+        text += "\n";
+    }
+    return text + drawNote(draw) + "\n" + selectionLine(draw.selection);
+}
+
+std::variant<CopiedDraw, NotACopiedDraw> parseCopiedDraw(std::string_view text)
+{
+    if (text.size() > kMaxCopiedBytes)
+        return notACopiedDraw("it is longer than any copied draw.");
+    const std::vector<std::string_view> lines = linesOf(text);
+    CopiedDraw copied;
+    std::size_t at = 0;
+
+    for (; at < lines.size(); ++at) {
+        const auto found = row(lines[at]);
+        if (!found)
+            break;
+        const int expected = static_cast<int>(copied.rows.size()) + 1;
+        if (found->first != expected)
+            return notACopiedDraw("the row " + quoted(lines[at]) + " stands where the row for player " +
+                                  std::to_string(expected) + " should.");
+        if (expected > kMaxPlayers)
+            return notACopiedDraw("a draw has at most " + std::to_string(kMaxPlayers) + " players.");
+        copied.rows.push_back(found->second);
+    }
+    if (copied.rows.empty())
+        return notACopiedDraw("it does not begin with the rows \"1: club\", \"2: club\" and so on.");
+
+    if (at == lines.size())
+        return notACopiedDraw("the line \"Drawn at hh:mm:ss.zzz UTC\" is missing after the rows.");
+    std::string_view note = lines[at];
+    copied.replayed = note.starts_with(kReplayAt);
+    if (!copied.replayed && !note.starts_with(kDrawnAt))
+        return notACopiedDraw("the line " + quoted(note) + " stands where \"Drawn at hh:mm:ss.zzz UTC\" should.");
+    note.remove_prefix(copied.replayed ? kReplayAt.size() : kDrawnAt.size());
+    const std::optional<std::uint32_t> seed = parseTimeOfDay(note);
+    if (!seed)
+        return notACopiedDraw("the line " + quoted(lines[at]) + " holds no time of day hh:mm:ss.zzz UTC.");
+    copied.seed = *seed;
+    ++at;
+
+    if (at < lines.size() && lines[at].starts_with(kRerolled)) {
+        std::string_view players = lines[at].substr(kRerolled.size());
+        const std::string bad = "the line " + quoted(lines[at]) + " does not name the players drawn again.";
+        for (;;) {
+            const std::size_t then = players.find(kThen);
+            const std::optional<int> k = number<int>(players.substr(0, then), 2);
+            if (!k || *k < 1 || *k > static_cast<int>(copied.rows.size()) ||
+                !copied.rows[static_cast<std::size_t>(*k - 1)])
+                return notACopiedDraw(bad);
+            if (copied.rerolled.size() == kMaxRerolls)
+                return notACopiedDraw("it has more players drawn again than any copied draw.");
+            copied.rerolled.push_back(*k);
+            if (then == std::string_view::npos)
+                break;
+            players.remove_prefix(then + kThen.size());
+        }
+        ++at;
+    }
+
+    const std::string missing = "the line \"From n selected teams, fingerprint ...\" is missing after \"" +
+                                std::string(kDrawnAt) + "...\".";
+    if (at == lines.size())
+        return notACopiedDraw(missing);
+    std::string_view from = lines[at];
+    const std::size_t comma = from.find(kFingerprint);
+    if (!from.starts_with(kFrom) || comma == std::string_view::npos)
+        return notACopiedDraw(missing);
+    std::string_view count = from.substr(kFrom.size(), comma - kFrom.size());
+    for (std::string_view unit : {std::string_view(" selected teams"), std::string_view(" selected team")})
+        if (count.ends_with(unit)) {
+            count.remove_suffix(unit.size());
+            break;
+        }
+    const std::optional<std::size_t> teams = number<std::size_t>(count, 18);
+    std::string fingerprint(from.substr(comma + kFingerprint.size()));
+    std::transform(fingerprint.begin(), fingerprint.end(), fingerprint.begin(),
+                   [](char c) { return c >= 'A' && c <= 'F' ? static_cast<char>(c - 'A' + 'a') : c; });
+    const bool hex = fingerprint.size() == kFingerprintDigits &&
+                     std::all_of(fingerprint.begin(), fingerprint.end(),
+                                 [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    if (!teams || !hex)
+        return notACopiedDraw("the line " + quoted(from) + " does not give the number of teams and " +
+                              std::to_string(kFingerprintDigits) + " hex digits.");
+    copied.selection = {*teams, fingerprint};
+    ++at;
+
+    if (at < lines.size())
+        return notACopiedDraw("the line " + quoted(lines[at]) + " does not belong to it.");
+    return copied;
+}
+
+CheckAnswer checkDraw(const CopiedDraw& copied, const league::TeamList& selected)
+{
+    // A draw of its own, so the program's generator goes on as it was.
+    TeamDraw replay;
+    DrawResult result = replay.runSeeded(selected, static_cast<int>(copied.rows.size()), copied.seed);
+    for (const int k : copied.rerolled)
+        replay.reroll(selected, result, k);
+
+    std::vector<std::string> differences;
+    const SelectionPrint here = selectionPrint(selected);
+    if (here != copied.selection)
+        differences.push_back("The selection differs: " + teamsText(here.teams) + ", fingerprint " + here.fingerprint +
+                              "; this draw was made from " + teamsText(copied.selection.teams) + ", fingerprint " +
+                              copied.selection.fingerprint + ".");
+    bool playerDiffers = false;
+    const int players = std::max(static_cast<int>(copied.rows.size()), result.players);
+    for (int k = 1; k <= players; ++k) {
+        const auto at = static_cast<std::size_t>(k - 1);
+        const std::string ours = k <= result.players ? comparable(result.texts[at]) : std::string();
+        const std::string theirs = at < copied.rows.size() ? comparable(copied.rows[at]) : std::string();
+        if (ours == theirs)
+            continue;
+        playerDiffers = true;
+        differences.push_back("Player " + std::to_string(k) + " differs: " + (ours.empty() ? "no team" : ours) +
+                              " here, " + (theirs.empty() ? "no team" : theirs) + " in the text");
+    }
+    if (differences.empty())
+        return {true, "This draw matches: same teams, same instant, same players"};
+    if (!playerDiffers)
+        differences.push_back("Every player has the same team as in the text.");
+    std::string text;
+    for (const std::string& line : differences)
+        text += (text.empty() ? "" : "\n") + line;
+    return {false, text};
+}
+
+}  // namespace draw
