@@ -9,6 +9,7 @@
 #include "toolkit/guard.h"
 #include "toolkit/labels.h"
 #include "toolkit/listbox.h"
+#include "toolkit/menukeys.h"
 #include "toolkit/noescape.h"
 #include "toolkit/picturebutton.h"
 #include "toolkit/pushbutton.h"
@@ -59,6 +60,11 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text, int 
     return placed(new toolkit::PushButton(text, parent), name, left, top, width, height);
 }
 
+bool tabbedInto(const QFocusEvent* event)
+{
+    return event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+}
+
 }  // namespace
 
 Tchangeform::Tchangeform(toolkit::Asker& asker, QWidget* parent)
@@ -93,6 +99,7 @@ Tchangeform::Tchangeform(toolkit::Asker& asker, QWidget* parent)
     Add1->setObjectName(QStringLiteral("Add1"));
     Deleteall1 = Team1->addAction(QStringLiteral("&Delete all"));
     Deleteall1->setObjectName(QStringLiteral("Deleteall1"));
+    toolkit::openMenuBarWithF10(MainMenu1);
 
     client_ = new QWidget(this);
     client_->setObjectName(QStringLiteral("client"));
@@ -122,6 +129,9 @@ Tchangeform::Tchangeform(toolkit::Asker& asker, QWidget* parent)
     // The edit box takes dropped text for itself; a league file it passes on.
     Edit1->installEventFilter(this);
     Add = button(client_, "Add", QStringLiteral("+"), 352, 8, 25, 25);
+    // As a toolbar button: a click leaves the focus in the edit box, so the
+    // next name typed goes there and Space cannot press "+" again.
+    Add->setFocusPolicy(Qt::TabFocus);
     Save = button(client_, "Save", QStringLiteral("Save"), 40, 56, 75, 25);
     Open = button(client_, "Open", QStringLiteral("Open"), 40, 84, 75, 25);
     Empty = button(client_, "Empty", QStringLiteral("Delete All"), 40, 140, 75, 25);
@@ -189,6 +199,8 @@ void Tchangeform::AddClick()
             bytes = std::move(*windows);
     // A refused name (too long, list full) reaches the handler guard.
     teams_.add(bytes);
+    // The text stays, selected: the next name typed replaces it.
+    Edit1->selectAll();
     // The new row is the last one; show it, whatever is selected.
     Nieuwlist->scrollTo(Nieuwlist->model()->index(static_cast<int>(teams_.count() - 1), 0));
 }
@@ -293,6 +305,15 @@ bool Tchangeform::eventFilter(QObject* watched, QEvent* event)
         static_cast<QKeyEvent*>(event)->matches(QKeySequence::Delete)) {
         toolkit::runGuarded(asker_, [this] { RemoveClick(); });
         return true;
+    }
+    // Tabbed into with nothing selected, the row with the focus frame is the
+    // selected one, so Delete removes the row the user sees marked.
+    if (watched == Nieuwlist && event->type() == QEvent::FocusIn && tabbedInto(static_cast<QFocusEvent*>(event)) &&
+        Nieuwlist->selectedRows().empty() && teams_.count() > 0) {
+        QModelIndex current = Nieuwlist->currentIndex();
+        if (!current.isValid())
+            current = Nieuwlist->model()->index(0, 0);
+        Nieuwlist->selectionModel()->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect);
     }
     const bool drag = event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove ||
                       event->type() == QEvent::Drop;

@@ -11,10 +11,12 @@
 #include "toolkit/guard.h"
 #include "toolkit/labels.h"
 #include "toolkit/listbox.h"
+#include "toolkit/menukeys.h"
 #include "toolkit/picturebutton.h"
 #include "toolkit/pushbutton.h"
 #include "toolkit/statusbar.h"
 #include "toolkit/textcodec.h"
+#include "toolkit/trackbar.h"
 #include "toolkit/windowplacement.h"
 #include "version.h"
 
@@ -175,6 +177,12 @@ void TMain::createMenu()
     Help1 = addItem(Info1, QStringLiteral("Help1"), QStringLiteral("Help"), &TMain::HelpbutClick);
     ComingSoon1 = addItem(Info1, QStringLiteral("ComingSoon1"), QStringLiteral("Coming Soon"), &TMain::InfobutClick);
     About1 = addItem(Info1, QStringLiteral("About1"), QStringLiteral("About ..."), &TMain::About1Click);
+
+    toolkit::openMenuBarWithF10(MainMenu1);
+    auto* helpKey = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    helpKey->setObjectName(QStringLiteral("HelpKey1"));
+    helpKey->setContext(Qt::WindowShortcut);
+    toolkit::onEvent(helpKey, &QShortcut::activated, this, asker_, &TMain::HelpbutClick);
 }
 
 // Created in the order of the layout: labels and bevels first, then the
@@ -206,7 +214,7 @@ void TMain::createControls()
     Label19 = makeLabel(client, QStringLiteral("Label19"), QStringLiteral("Players selected"), {312, 56});
     Label20 = makeLabel(client, QStringLiteral("Label20"), QStringLiteral("1"), {296, 56});
 
-    Playersbar = new QSlider(Qt::Horizontal, client);
+    Playersbar = new toolkit::TrackBar(client);
     Playersbar->setObjectName(QStringLiteral("Playersbar"));
     Playersbar->setGeometry(23, 72, 680, 33);
     Playersbar->setRange(1, draw::kMaxPlayers);

@@ -1,6 +1,7 @@
 #include "forms/info.h"
 
 #include "forms/branding.h"
+#include "toolkit/colours.h"
 #include "toolkit/fonts.h"
 #include "toolkit/labels.h"
 #include "toolkit/noescape.h"
@@ -34,9 +35,7 @@ TInfoform::TInfoform(QWidget* parent) : QDialog(parent)
     script.setItalic(true);
     script.setStyleHint(QFont::Serif);
     Label1->setFont(script);
-    QPalette navy = Label1->palette();
-    navy.setColor(QPalette::WindowText, QColor(0, 0, 128));
-    Label1->setPalette(navy);
+    toolkit::setReadableTextColour(Label1, QColor(0, 0, 128));  // navy, lighter on a dark window
     Label1->setCursor(Qt::WaitCursor);
 
     Label2 = label(this, "Label2", QStringLiteral("More info :"), QRect(24, 304, 50, 13));

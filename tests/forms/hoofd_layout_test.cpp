@@ -34,7 +34,7 @@ private slots:
         row("Bevel2", "QFrame", {304, 136, 449, 313}, "");
         row("Label19", "QLabel", {312, 56, -1, 13}, "Players selected");
         row("Label20", "QLabel", {296, 56, -1, 13}, "1");
-        row("Playersbar", "QSlider", {23, 72, 680, 33}, "");
+        row("Playersbar", "toolkit::TrackBar", {23, 72, 680, 33}, "");
         row("Panel1", "QLabel", {31, 0, 680, 49}, "Veldor Teampicker");
         row("StatusBar1", "toolkit::StatusBar", {0, 506, 778, 19}, "");
         row("SelectedList", "toolkit::ListBox", {344, 163, 150, 280}, "");
