@@ -137,7 +137,7 @@ TMain::TMain(toolkit::Asker& asker, const draw::Clock& clock, QWidget* parent)
     // The client area is fixed; the menu bar sits above it, outside. The
     // border is fixed too, yet the window maximises, the controls staying
     // where they are.
-    new toolkit::FixedBorder(this, sizeHint());
+    new toolkit::FixedBorder(this, sizeHint(), centralWidget());
     new toolkit::FramePlacement(this, QPoint(-2, 25));
 
     toolkit::runGuarded(asker_, [this] { FormCreate(); });
@@ -191,6 +191,8 @@ void TMain::createControls()
 {
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("ClientArea"));
+    // Larger only when maximised (FixedBorder): the controls stay where
+    // they are, the status bar follows the bottom edge.
     client->setFixedSize(kClientWidth, kClientHeight);
     setCentralWidget(client);
 
@@ -252,6 +254,7 @@ void TMain::createControls()
         client);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setGeometry(0, 506, kClientWidth, 19);
+    toolkit::keepAtBottomEdge(StatusBar1);
 
     SelectedList = new toolkit::ListBox(selectedTeams_, client);
     SelectedList->setObjectName(QStringLiteral("SelectedList"));

@@ -177,10 +177,14 @@ private slots:
         main->showMaximized();
         QTRY_VERIFY(main->isMaximized());
         QTRY_VERIFY(main->width() > 778);
-        QCOMPARE(client->geometry(), QRect(0, menuHeight, 778, 525));
+        // The client area fills the window, the status bar along its bottom edge.
+        QTRY_COMPARE(client->geometry(), QRect(0, menuHeight, main->width(), main->height() - menuHeight));
+        QCOMPARE(child<QWidget>(*main, "StatusBar1")->geometry(), QRect(0, client->height() - 19, client->width(), 19));
         QCOMPARE(child<QWidget>(*main, "BitBtn2")->geometry(), close);
         main->showNormal();
         QTRY_COMPARE(main->size(), normal);
+        QTRY_COMPARE(client->geometry(), QRect(0, menuHeight, 778, 525));
+        QCOMPARE(child<QWidget>(*main, "StatusBar1")->geometry(), QRect(0, 506, 778, 19));
         const Qt::WindowFlags flags = main->windowFlags();
         QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint));
         QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
