@@ -1,5 +1,6 @@
 #include "toolkit/listbox.h"
 
+#include "toolkit/crispframe.h"
 #include "toolkit/textcodec.h"
 
 #include <QHoverEvent>
@@ -90,6 +91,7 @@ ListBox::ListBox(league::TeamList& list, QWidget* parent) : QListView(parent), m
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTextElideMode(Qt::ElideNone);
+    keepFrameOnDevicePixels(this);
 }
 
 std::vector<std::size_t> ListBox::selectedRows() const

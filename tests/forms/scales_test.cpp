@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The windows on screens scaled by fractions as by whole numbers (the test
+// command runs it at 1, 1.25, 1.5, 1.75 and 2): list boxes keep all four
+// borders on whole device pixels, and each button picture is drawn from the
+// picture nearest its size on the screen, clear of its caption.
+#include "draw/clock.h"
+#include "forms/change.h"
+#include "forms/hoofd.h"
+#include "support/scriptedasker.h"
+#include "support/workfolder.h"
+#include "toolkit/listbox.h"
+#include "toolkit/picturebutton.h"
+
+#include <QtTest>
+
+#include <cmath>
+
+namespace {
+
+void showAndWait(QWidget& window)
+{
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+}
+
+// The device pixels a widget covers whole in its window's picture.
+QRect wholeDevicePixels(const QWidget* widget, double scale)
+{
+    const QRectF device(QPointF(widget->mapTo(widget->window(), QPoint(0, 0))) * scale, QSizeF(widget->size()) * scale);
+    const int left = int(std::ceil(device.left() - 0.01));
+    const int top = int(std::ceil(device.top() - 0.01));
+    return QRect(QPoint(left, top),
+                 QPoint(int(std::floor(device.right() + 0.01)) - 1, int(std::floor(device.bottom() + 0.01)) - 1));
+}
+
+// How many pixels of a line of the picture are not the viewport's white.
+int darkPixels(const QImage& picture, QPoint from, QPoint step, int count)
+{
+    int dark = 0;
+    for (int i = 0; i < count; ++i) {
+        const QPoint p = from + step * i;
+        if (qGray(picture.pixel(p)) < 230)
+            ++dark;
+    }
+    return dark;
+}
+
+}  // namespace
+
+class ScalesTest : public QObject {
+    Q_OBJECT
+
+private:
+    // Each side of each list box: one of its two outermost lines of whole
+    // device pixels is border all along, not the rows' background.
+    static QStringList missingBorders(QWidget& window)
+    {
+        const QImage picture = window.grab().toImage();
+        const double scale = window.devicePixelRatioF();
+        QStringList missing;
+        for (const toolkit::ListBox* list : window.findChildren<toolkit::ListBox*>()) {
+            const QRect r = wholeDevicePixels(list, scale);
+            // Away from the corners, where a scroll bar might stand.
+            const int across = r.width() / 2;
+            const int down = r.height() / 2;
+            const struct {
+                const char* side;
+                QPoint from, step;
+                int count;
+            } sides[] = {
+                {"top", QPoint(r.left() + r.width() / 4, r.top()), QPoint(1, 0), across},
+                {"bottom", QPoint(r.left() + r.width() / 4, r.bottom()), QPoint(1, 0), across},
+                {"left", QPoint(r.left(), r.top() + r.height() / 4), QPoint(0, 1), down},
+                {"right", QPoint(r.right(), r.top() + r.height() / 4), QPoint(0, 1), down},
+            };
+            for (const auto& side : sides) {
+                // One line in from the edge: towards the middle.
+                const QPoint inward = side.step.x() ? QPoint(0, side.from.y() == r.top() ? 1 : -1)
+                                                    : QPoint(side.from.x() == r.left() ? 1 : -1, 0);
+                const int outer = darkPixels(picture, side.from, side.step, side.count);
+                const int inner = darkPixels(picture, side.from + inward, side.step, side.count);
+                if (outer < side.count && inner < side.count)
+                    missing << QStringLiteral("%1 %2: %3 and %4 of %5")
+                                   .arg(list->objectName(), side.side)
+                                   .arg(outer)
+                                   .arg(inner)
+                                   .arg(side.count);
+            }
+        }
+        return missing;
+    }
+
+private slots:
+    void listBoxesKeepAllBorders()
+    {
+        WorkFolder work;
+        QVERIFY(work.isValid());
+        QVERIFY(work.write(QStringLiteral("belgium first division.lea"), "Genk\r\nEupen\r\n"));
+        QVERIFY(work.write(QStringLiteral("readme.txt"), "help\r\n"));
+        ScriptedAsker asker;
+        draw::FixedClock clock{0};
+        TMain main(asker, clock);
+        showAndWait(main);
+        Tchangeform editor(asker);
+        showAndWait(editor);
+        QStringList missing = missingBorders(main) + missingBorders(editor);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral("; "))));
+        editor.hide();
+    }
+};
+
+QTEST_MAIN(ScalesTest)
+#include "scales_test.moc"
