@@ -14,6 +14,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -106,6 +107,69 @@ private slots:
         QStringList missing = missingBorders(main) + missingBorders(editor);
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral("; "))));
         editor.hide();
+    }
+
+    // Each picture button draws the picture nearest its size on the screen
+    // pixel for pixel, and its caption's ink starts clear of the picture.
+    void picturesSharpAndClearOfTheirCaptions_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("picture");
+        QTest::newRow("Help") << "Helpbut"
+                              << ":/forms/help";
+        QTest::newRow("Load League") << "LoadBut"
+                                     << ":/forms/load";
+        QTest::newRow("Close") << "BitBtn2"
+                               << ":/toolkit/close";
+    }
+    void picturesSharpAndClearOfTheirCaptions()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, picture);
+        WorkFolder work;
+        QVERIFY(work.isValid());
+        ScriptedAsker asker;
+        asker.answerFile(std::nullopt);  // no default league here
+        draw::FixedClock clock{0};
+        TMain main(asker, clock);
+        showAndWait(main);
+        const double scale = main.devicePixelRatioF();
+        auto* b = main.findChild<toolkit::PictureButton*>(button);
+        QVERIFY(b);
+
+        // 16 pixels on the screen: 20 at 1.25 take the small picture, 24
+        // and more the large one.
+        const bool large = 16 * scale > 22;
+        QCOMPARE(b->nearestPictureSize(), large ? 32 : 16);
+        QImage expected(picture + (large ? "@2x.png" : ".png"));
+        QVERIFY(!expected.isNull());
+        expected.setDevicePixelRatio(1);
+        expected = toolkit::PictureButton::withTransparentKey(expected);
+
+        const QImage shot = main.grab().toImage();
+        const QPointF corner = (b->pictureRect().topLeft() + QPointF(b->mapTo(&main, QPoint(0, 0)))) * scale;
+        const QPoint at(qRound(corner.x()), qRound(corner.y()));
+        QVERIFY(std::abs(corner.x() - at.x()) < 0.01 && std::abs(corner.y() - at.y()) < 0.01);
+        int differing = 0;
+        for (int y = 0; y < expected.height(); ++y)
+            for (int x = 0; x < expected.width(); ++x)
+                if (qAlpha(expected.pixel(x, y)) == 255 && shot.pixel(at + QPoint(x, y)) != expected.pixel(x, y))
+                    ++differing;
+        QCOMPARE(differing, 0);
+
+        // The caption's first dark column, right of the picture.
+        const int pictureEnd = at.x() + expected.width();
+        const QRect device(QPointF(QPointF(b->mapTo(&main, QPoint(0, 0))) * scale).toPoint(), b->size() * scale);
+        int firstInk = -1;
+        for (int x = pictureEnd; x < device.right() && firstInk < 0; ++x)
+            for (int y = device.top() + 4; y < device.bottom() - 4; ++y)
+                if (qGray(shot.pixel(x, y)) < 128) {
+                    firstInk = x;
+                    break;
+                }
+        QVERIFY(firstInk > 0);
+        QVERIFY2(firstInk - pictureEnd >= std::floor(2 * scale),
+                 qPrintable(QStringLiteral("caption %1 device pixels from the picture").arg(firstInk - pictureEnd)));
     }
 };
 
