@@ -135,8 +135,8 @@ TMain::TMain(toolkit::Asker& asker, const draw::Clock& clock, QWidget* parent)
     setAcceptDrops(true);
 
     // The client area is fixed; the menu bar sits above it, outside. The
-    // border is fixed too, yet the window maximises, the controls staying
-    // where they are.
+    // border is fixed too, yet the window maximises: the client area then
+    // fills it, the controls staying where they are.
     new toolkit::FixedBorder(this, sizeHint(), centralWidget());
     new toolkit::FramePlacement(this, QPoint(-2, 25));
 
