@@ -99,7 +99,7 @@ Tchangeform::Tchangeform(toolkit::Asker& asker, QWidget* parent)
     Add1->setObjectName(QStringLiteral("Add1"));
     Deleteall1 = Team1->addAction(QStringLiteral("&Delete all"));
     Deleteall1->setObjectName(QStringLiteral("Deleteall1"));
-    toolkit::openMenuBarWithF10(MainMenu1);
+    toolkit::addMenuBarKeys(MainMenu1);
 
     client_ = new QWidget(this);
     client_->setObjectName(QStringLiteral("client"));

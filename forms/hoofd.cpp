@@ -178,7 +178,7 @@ void TMain::createMenu()
     ComingSoon1 = addItem(Info1, QStringLiteral("ComingSoon1"), QStringLiteral("Coming Soon"), &TMain::InfobutClick);
     About1 = addItem(Info1, QStringLiteral("About1"), QStringLiteral("About ..."), &TMain::About1Click);
 
-    toolkit::openMenuBarWithF10(MainMenu1);
+    toolkit::addMenuBarKeys(MainMenu1);
     auto* helpKey = new QShortcut(QKeySequence(Qt::Key_F1), this);
     helpKey->setObjectName(QStringLiteral("HelpKey1"));
     helpKey->setContext(Qt::WindowShortcut);

@@ -332,10 +332,30 @@ private slots:
         auto form = makeWindow(QStringLiteral("Main"));
         showAndActivate(*form);
         auto* bar = form->findChild<QMenuBar*>(QStringLiteral("MainMenu1"));
+        // Pixels of the highlight colour where the menu stands in the bar's picture.
+        auto marked = [bar](int menu) {
+            const QImage picture = bar->grab().toImage();
+            const double scale = bar->devicePixelRatioF();
+            const QRect where = bar->actionGeometry(bar->actions().at(menu));
+            const QColor highlight = bar->palette().color(QPalette::Highlight);
+            int n = 0;
+            for (int y = int(where.top() * scale); y < int((where.bottom() + 1) * scale); ++y)
+                for (int x = int(where.left() * scale); x < int((where.right() + 1) * scale); ++x)
+                    n += picture.pixelColor(x, y) == highlight ? 1 : 0;
+            return n;
+        };
+        QCOMPARE(marked(0), 0);
         press(Qt::Key_Alt, Qt::AltModifier);
         QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Alt);
         QTRY_VERIFY2(bar->activeAction(), "Alt does not reach the menu bar");
         QCOMPARE(bar->activeAction()->text(), QString("League"));
+        // Alt shows where it went, and the mark follows the arrows.
+        QVERIFY(marked(0) > 0);
+        press(Qt::Key_Right);
+        QCOMPARE(bar->activeAction()->text(), QString("Info"));
+        QVERIFY(marked(1) > 0);
+        QCOMPARE(marked(0), 0);
+        press(Qt::Key_Left);
         asker_.answerFile(std::nullopt);
         press(Qt::Key_Down);  // opens "League" on "Load"
         QTRY_VERIFY(QApplication::activePopupWidget());
