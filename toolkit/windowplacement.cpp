@@ -154,14 +154,14 @@ FixedBorder::FixedBorder(QWidget* window, QSize size, QWidget* client)
       client_(client),
       size_(size),
       clientSize_(client ? client->size() : QSize()),
-      normalPlace_(window->pos())
+      normalPlace_(window->geometry().topLeft())
 {
     window_->setMinimumSize(size_);
     window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     window_->resize(size_);
     window_->installEventFilter(this);
-    // Restored, the window manager draws the border again: placed by its
-    // frame once Qt knows that frame.
+    // Restored, the window manager draws the border again, and may place
+    // the window after telling so.
     onFrameExtentsPublished(window_, this, [this] { goBack(); });
 }
 
@@ -174,7 +174,9 @@ bool FixedBorder::eventFilter(QObject* watched, QEvent* event)
         // Qt has the new size already when the move arrives, so a window
         // being maximised is not taken for one moved by the user.
         if (!restoring() && !(window_->windowState() & kNotNormal) && window_->size() == size_)
-            normalPlace_ = window_->pos();
+            normalPlace_ = window_->geometry().topLeft();
+        else
+            goBack();
         break;
     case QEvent::WindowStateChange: {
         const Qt::WindowStates before = static_cast<QWindowStateChangeEvent*>(event)->oldState();
@@ -218,8 +220,10 @@ bool FixedBorder::restoring() const
 
 void FixedBorder::goBack()
 {
-    if (restoring() && !(window_->windowState() & kNotNormal) && window_->pos() != normalPlace_)
-        window_->move(normalPlace_);
+    // By the client area, which needs no frame: Qt may still hold the
+    // frame of the maximised window, which has no border.
+    if (restoring() && !(window_->windowState() & kNotNormal) && window_->geometry().topLeft() != normalPlace_)
+        window_->setGeometry(QRect(normalPlace_, size_));
 }
 
 namespace {

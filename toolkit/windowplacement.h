@@ -115,7 +115,7 @@ private:
     QWidget* client_;
     QSize size_;
     QSize clientSize_;
-    QPoint normalPlace_;       // the frame's place while neither maximised nor full screen
+    QPoint normalPlace_;       // the client area's place while neither maximised nor full screen
     QElapsedTimer restoring_;  // since the window came back from maximised
 };
 
