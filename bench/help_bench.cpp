@@ -45,10 +45,18 @@ std::string readme(int kind)
             s += line + "\n";
         return s;
     }
-    case 1: {  // the longest lines, as many as the bytes allow
+    case 1: {  // lines of 4 KiB, as many as the bytes allow
+        const std::size_t length = 4096;
         std::string s;
-        while (s.size() + league::kHelpLineLimit + 2 <= league::kHelpTextLimit)
-            s += std::string(league::kHelpLineLimit, 'w') + "\r\n";
+        while (s.size() + length + 2 <= league::kHelpTextLimit)
+            s += std::string(length, 'w') + "\r\n";
+        return s;
+    }
+    case 4:  // one line as long as the file may be, words and blanks
+    {
+        std::string s;
+        while (s.size() + 8 <= league::kHelpTextLimit)
+            s += "wwwwwww ";
         return s;
     }
     case 2:  // the most lines, all empty
@@ -107,9 +115,9 @@ void helpWindow(benchmark::State& state)
 
 void registerHelpBenchmarks()
 {
-    const char* const names[] = {"help/most_lines", "help/longest_lines", "help/most_empty_lines",
-                                 "help/shipped_readme"};
-    for (int kind = 0; kind < 4; ++kind) {
+    const char* const names[] = {"help/most_lines", "help/4KiB_lines", "help/most_empty_lines", "help/shipped_readme",
+                                 "help/one_1MiB_line"};
+    for (int kind = 0; kind < 5; ++kind) {
         benchmark::RegisterBenchmark(names[kind], helpWindow)
             ->Arg(kind)
             ->Iterations(1)

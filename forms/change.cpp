@@ -11,6 +11,7 @@
 #include "toolkit/labels.h"
 #include "toolkit/layout.h"
 #include "toolkit/listbox.h"
+#include "toolkit/menukeys.h"
 #include "toolkit/noescape.h"
 #include "toolkit/picturebutton.h"
 #include "toolkit/pushbutton.h"
@@ -45,6 +46,11 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& text, c
     return toolkit::placed(new toolkit::PushButton(text, parent), name, geometry);
 }
 
+bool tabbedInto(const QFocusEvent* event)
+{
+    return event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+}
+
 }  // namespace
 
 Tchangeform::Tchangeform(toolkit::Asker& asker, QWidget* parent)
@@ -72,6 +78,7 @@ Tchangeform::Tchangeform(toolkit::Asker& asker, QWidget* parent)
     Team1 = toolkit::addMenu(MainMenu1, QStringLiteral("Team1"), QStringLiteral("&Team"));
     Add1 = toolkit::addItem(Team1, QStringLiteral("Add1"), QStringLiteral("&Add"));
     Deleteall1 = toolkit::addItem(Team1, QStringLiteral("Deleteall1"), QStringLiteral("&Delete all"));
+    toolkit::addMenuBarKeys(MainMenu1);
 
     client_ = new QWidget(this);
     client_->setObjectName(QStringLiteral("client"));
@@ -115,6 +122,9 @@ Tchangeform::Tchangeform(toolkit::Asker& asker, QWidget* parent)
     Add = button(client_, QStringLiteral("Add"), QStringLiteral("+"), QRect(352, 8, 25, 25));
     Add->setAccessibleName(QStringLiteral("Add"));
     Add->setAccessibleDescription(QStringLiteral("Add the typed team at the end of the list"));
+    // As a toolbar button: a click leaves the focus in the edit box, so the
+    // next name typed goes there and Space cannot press "+" again.
+    Add->setFocusPolicy(Qt::TabFocus);
     Save = button(client_, QStringLiteral("Save"), QStringLiteral("Save"), QRect(40, 56, 75, 25));
     Save->setAccessibleDescription(QStringLiteral("Save the list as a league file"));
     Open = button(client_, QStringLiteral("Open"), QStringLiteral("Open"), QRect(40, 84, 75, 25));
@@ -182,6 +192,8 @@ void Tchangeform::AddClick()
             bytes = std::move(*windows);
     // A refused name (too long, list full) reaches the handler guard.
     teams_.add(bytes);
+    // The text stays, selected: the next name typed replaces it.
+    Edit1->selectAll();
     // The new row is the last one; show it, whatever is selected.
     Nieuwlist->scrollTo(Nieuwlist->model()->index(static_cast<int>(teams_.count() - 1), 0));
 }
@@ -280,6 +292,15 @@ bool Tchangeform::eventFilter(QObject* watched, QEvent* event)
         static_cast<QKeyEvent*>(event)->matches(QKeySequence::Delete)) {
         toolkit::runGuarded(asker_, [this] { RemoveClick(); });
         return true;
+    }
+    // Tabbed into with nothing selected, the row with the focus frame is the
+    // selected one, so Delete removes the row the user sees marked.
+    if (watched == Nieuwlist && event->type() == QEvent::FocusIn && tabbedInto(static_cast<QFocusEvent*>(event)) &&
+        Nieuwlist->selectedRows().empty() && teams_.count() > 0) {
+        QModelIndex current = Nieuwlist->currentIndex();
+        if (!current.isValid())
+            current = Nieuwlist->model()->index(0, 0);
+        Nieuwlist->selectionModel()->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect);
     }
     const bool drag = event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove ||
                       event->type() == QEvent::Drop;

@@ -13,6 +13,9 @@
 
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 
 #include <exception>
 #include <optional>
@@ -42,6 +45,19 @@ protected:
         QPlainTextEdit::keyPressEvent(event);
     }
 };
+
+// The edit box lays a line out again each time any of it is drawn, which the
+// blinking cursor does twice a second: cheap for a line of a hundred
+// characters, a quarter of a second for one of a million. A long line keeps
+// its layout instead, at the cost of the memory it holds.
+constexpr int kLongLine = 4096;
+
+void keepLongLinesLaidOut(QPlainTextEdit* memo)
+{
+    for (QTextBlock block = memo->document()->begin(); block.isValid(); block = block.next())
+        if (block.length() > kLongLine)
+            block.layout()->setCacheEnabled(true);
+}
 
 }  // namespace
 
@@ -86,4 +102,5 @@ void THelp::FormCreate()
         return;
     }
     Memo1->setPlainText(toolkit::decodeText(*text));
+    keepLongLinesLaidOut(Memo1);
 }

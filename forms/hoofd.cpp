@@ -13,9 +13,11 @@
 #include "toolkit/labels.h"
 #include "toolkit/layout.h"
 #include "toolkit/listbox.h"
+#include "toolkit/menukeys.h"
 #include "toolkit/picturebutton.h"
 #include "toolkit/pushbutton.h"
 #include "toolkit/statusbar.h"
+#include "toolkit/trackbar.h"
 #include "toolkit/windowplacement.h"
 #include "version.h"
 
@@ -30,6 +32,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <qdrawutil.h>
@@ -105,9 +108,9 @@ TMain::TMain(toolkit::Asker& asker, const draw::Clock& clock, QWidget* parent)
     setAcceptDrops(true);
 
     // The client area is fixed; the menu bar sits above it, outside. The
-    // border is fixed too, yet the window maximises, the controls staying
-    // where they are.
-    new toolkit::FixedBorder(this, sizeHint());
+    // border is fixed too, yet the window maximises: the client area then
+    // fills it, the controls staying where they are.
+    new toolkit::FixedBorder(this, sizeHint(), centralWidget());
     new toolkit::FramePlacement(this, QPoint(-2, 25));
 
     toolkit::runGuarded(asker_, [this] { FormCreate(); });
@@ -131,6 +134,12 @@ void TMain::createMenu()
     toolkit::onEvent(Help1, &QAction::triggered, this, asker_, &TMain::HelpbutClick);
     toolkit::onEvent(ComingSoon1, &QAction::triggered, this, asker_, &TMain::InfobutClick);
     toolkit::onEvent(About1, &QAction::triggered, this, asker_, &TMain::About1Click);
+
+    toolkit::addMenuBarKeys(MainMenu1);
+    auto* helpKey = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    helpKey->setObjectName(QStringLiteral("HelpKey1"));
+    helpKey->setContext(Qt::WindowShortcut);
+    toolkit::onEvent(helpKey, &QShortcut::activated, this, asker_, &TMain::HelpbutClick);
 }
 
 // Created in the order of the layout: labels and bevels first, then the
@@ -139,6 +148,8 @@ void TMain::createControls()
 {
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("ClientArea"));
+    // Larger only when maximised (FixedBorder): the controls stay where
+    // they are, the status bar follows the bottom edge.
     client->setFixedSize(kClientWidth, kClientHeight);
     setCentralWidget(client);
 
@@ -168,8 +179,7 @@ void TMain::createControls()
     Label20 = toolkit::makeLineLabel(client, QStringLiteral("Label20"), QStringLiteral("1"), QPoint(296, 56));
     Label20->setAccessibleName(QStringLiteral("Number of players"));
 
-    Playersbar = toolkit::placed(new QSlider(Qt::Horizontal, client), QStringLiteral("Playersbar"),
-                                 QRect(23, 72, 680, 33));
+    Playersbar = toolkit::placed(new toolkit::TrackBar(client), QStringLiteral("Playersbar"), QRect(23, 72, 680, 33));
     Playersbar->setRange(1, draw::kMaxPlayers);
     Playersbar->setValue(1);
     Playersbar->setTickPosition(QSlider::TicksBelow);
@@ -209,6 +219,7 @@ void TMain::createControls()
                                      client),
                                  QStringLiteral("StatusBar1"), QRect(0, 506, kClientWidth, 19));
     StatusBar1->setAccessibleName(QStringLiteral("Status bar"));
+    toolkit::keepAtBottomEdge(StatusBar1);
 
     SelectedList = toolkit::placed(new toolkit::ListBox(selectedTeams_, client), QStringLiteral("SelectedList"),
                                    QRect(344, 163, 150, 280));

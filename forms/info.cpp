@@ -2,6 +2,7 @@
 #include "forms/info.h"
 
 #include "forms/branding.h"
+#include "toolkit/colours.h"
 #include "toolkit/fonts.h"
 #include "toolkit/labels.h"
 #include "toolkit/layout.h"
@@ -24,9 +25,7 @@ TInfoform::TInfoform(QWidget* parent) : QDialog(parent)
     QFont script = toolkit::namedFont(QStringLiteral("Bertram LET"), 32, toolkit::Substitute::Serif);
     script.setItalic(true);
     Label1->setFont(script);
-    QPalette navy = Label1->palette();
-    navy.setColor(QPalette::WindowText, QColor(0, 0, 128));
-    Label1->setPalette(navy);
+    toolkit::setReadableTextColour(Label1, QColor(0, 0, 128));  // navy, lighter on a dark window
     Label1->setCursor(Qt::WaitCursor);
 
     Label2 = toolkit::makeBoxLabel(this, QStringLiteral("Label2"), QStringLiteral("More info :"),

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/frameextents.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
-#include <chrono>
-#include <thread>
+#include <utility>
 
 #if defined(TEAMPICKER_HAVE_XCB) && QT_CONFIG(xcb)
 #include <xcb/xcb.h>
@@ -24,10 +26,20 @@ namespace toolkit {
 
 namespace {
 
-// The atom if some client has named it already, else none.
-xcb_atom_t atom(xcb_connection_t* c, const char* name)
+// How long a first showing waits for the window manager's answer.
+constexpr int kAnswerWaitMs = 300;
+
+xcb_connection_t* x11Connection()
 {
-    const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(c, 1, static_cast<std::uint16_t>(std::strlen(name)), name);
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+// The atom if some client has named it already, else none.
+xcb_atom_t atom(xcb_connection_t* c, const char* name, bool onlyIfExists = true)
+{
+    const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(c, onlyIfExists ? 1 : 0,
+                                                            static_cast<std::uint16_t>(std::strlen(name)), name);
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookie, nullptr);
     const xcb_atom_t a = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
     std::free(reply);
@@ -63,14 +75,64 @@ bool supportedByWindowManager(xcb_connection_t* c, xcb_window_t root, xcb_atom_t
     return found;
 }
 
+// Sees the X events Qt reads, before Qt handles them; calls `published`
+// for each change of the frame property of one window.
+class ExtentsFilter : public QAbstractNativeEventFilter {
+public:
+    ExtentsFilter(QWidget* window, xcb_atom_t extents, std::function<void()> published)
+        : window_(window), extents_(extents), published_(std::move(published))
+    {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~ExtentsFilter() override
+    {
+        if (QCoreApplication::instance())
+            QCoreApplication::instance()->removeNativeEventFilter(this);
+    }
+    ExtentsFilter(const ExtentsFilter&) = delete;
+    ExtentsFilter& operator=(const ExtentsFilter&) = delete;
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr* /*result*/) override
+    {
+        if (type != "xcb_generic_event_t" || !window_)
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto* notify = static_cast<const xcb_property_notify_event_t*>(message);
+        if (notify->atom == extents_ && notify->window == window_->internalWinId())
+            published_();
+        return false;  // Qt reads the frame from it next
+    }
+
+private:
+    QPointer<QWidget> window_;
+    xcb_atom_t extents_;
+    std::function<void()> published_;
+};
+
+// Owned by a context object, so the filter goes with it.
+class ExtentsWatch : public QObject {
+public:
+    ExtentsWatch(QObject* context, QWidget* window, xcb_atom_t extents, std::function<void()> changed)
+        : QObject(context), filter_(window, extents, [this, changed = std::move(changed)] {
+              // Queued: by then Qt has read the new frame.
+              QMetaObject::invokeMethod(this, changed, Qt::QueuedConnection);
+          })
+    {
+    }
+
+private:
+    ExtentsFilter filter_;
+};
+
 }  // namespace
 
 bool requestFrameExtents(QWidget* window)
 {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !x11->connection() || !window->isWindow())
+    xcb_connection_t* c = x11Connection();
+    if (!c || !window->isWindow())
         return false;
-    xcb_connection_t* c = x11->connection();
     const auto id = static_cast<xcb_window_t>(window->winId());
     const xcb_atom_t request = atom(c, "_NET_REQUEST_FRAME_EXTENTS");
     const xcb_atom_t extents = atom(c, "_NET_FRAME_EXTENTS");
@@ -80,6 +142,17 @@ bool requestFrameExtents(QWidget* window)
     if (!screen || !supportedByWindowManager(c, screen->root, request))
         return false;
     if (!hasExtents(c, id, extents)) {
+        // Watched before asking, so that no answer can slip past.
+        QEventLoop answer;
+        bool answered = false;
+        ExtentsFilter filter(window, extents, [&] {
+            answered = true;
+            // After Qt has handled the notice too.
+            QMetaObject::invokeMethod(&answer, &QEventLoop::quit, Qt::QueuedConnection);
+        });
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        QObject::connect(&deadline, &QTimer::timeout, &answer, &QEventLoop::quit);
         xcb_client_message_event_t message{};
         message.response_type = XCB_CLIENT_MESSAGE;
         message.format = 32;
@@ -90,21 +163,23 @@ bool requestFrameExtents(QWidget* window)
         xcb_flush(c);
         // A window manager that supports the request answers at once; one
         // that does not leaves the window to be placed again once framed.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-        while (!hasExtents(c, id, extents)) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-    }
-    // Qt learns of the frame from the property's change notice.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-    while (window->frameGeometry() == window->geometry()) {
-        if (std::chrono::steady_clock::now() > deadline)
+        deadline.start(kAnswerWaitMs);
+        answer.exec(QEventLoop::ExcludeUserInputEvents);
+        if (!answered)
             return false;
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 5);
     }
-    return true;
+    return window->frameGeometry() != window->geometry();
+}
+
+void onFrameExtentsPublished(QWidget* window, QObject* context, std::function<void()> changed)
+{
+    xcb_connection_t* c = x11Connection();
+    if (!c)
+        return;
+    // Made if need be: the window manager names it only when it first frames a window.
+    const xcb_atom_t extents = atom(c, "_NET_FRAME_EXTENTS", false);
+    if (extents != XCB_ATOM_NONE)
+        new ExtentsWatch(context, window, extents, std::move(changed));
 }
 
 #else
@@ -113,6 +188,8 @@ bool requestFrameExtents(QWidget* /*window*/)
 {
     return false;
 }
+
+void onFrameExtentsPublished(QWidget* /*window*/, QObject* /*context*/, std::function<void()> /*changed*/) {}
 
 #endif
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/listbox.h"
 
+#include "toolkit/crispframe.h"
 #include "toolkit/textcodec.h"
 
 #include <QHoverEvent>
@@ -91,6 +92,7 @@ ListBox::ListBox(league::TeamList& list, QWidget* parent) : QListView(parent), m
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTextElideMode(Qt::ElideNone);
+    keepFrameOnDevicePixels(this);
 }
 
 std::vector<std::size_t> ListBox::selectedRows() const

@@ -4,8 +4,12 @@
 #include <QIcon>
 #include <QImage>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace toolkit {
@@ -99,13 +103,18 @@ void PictureButton::setGlyph(const QImage& glyph, const QImage& large)
     // Both sizes in one icon: on a screen scaled by 2 it draws the large one
     // at the same place, where the small one would come out blurred.
     QIcon icon;
-    for (const QImage& image : {glyph, large}) {
+    pictures_.clear();
+    for (QImage image : {glyph, large}) {
         if (image.isNull())
             continue;
+        image.setDevicePixelRatio(1);  // a picture named "@2x" says 2: sizes here are its pixels
         const auto [normal, disabled] = glyphStates(image);
         icon.addPixmap(QPixmap::fromImage(normal), QIcon::Normal);
         icon.addPixmap(QPixmap::fromImage(disabled), QIcon::Disabled);
+        pictures_.push_back({QPixmap::fromImage(normal), QPixmap::fromImage(disabled)});
     }
+    std::sort(pictures_.begin(), pictures_.end(),
+              [](const Picture& a, const Picture& b) { return a.normal.height() < b.normal.height(); });
     setIcon(icon);
 }
 
@@ -115,6 +124,100 @@ void PictureButton::setGlyphFile(const QString& fileName)
     const qsizetype dot = large.lastIndexOf(QLatin1Char('.'));
     large.insert(dot < 0 ? large.size() : dot, QStringLiteral("@2x"));
     setGlyph(QImage(fileName), QImage(large));
+}
+
+const PictureButton::Picture* PictureButton::nearestPicture() const
+{
+    const double wanted = iconSize().height() * devicePixelRatioF();
+    // Nearest by ratio: at 1.5, 32 pixels shrunk by a third beat 16 blown up by half.
+    const auto distance = [wanted](const Picture& p) { return std::abs(std::log(p.normal.height() / wanted)); };
+    const Picture* best = nullptr;
+    for (const Picture& picture : pictures_)
+        if (!best || distance(picture) < distance(*best))
+            best = &picture;
+    return best;
+}
+
+int PictureButton::nearestPictureSize() const
+{
+    const Picture* picture = nearestPicture();
+    return picture ? picture->normal.height() : 0;
+}
+
+namespace {
+
+QString withoutMnemonic(QString text)
+{
+    text.replace(QLatin1String("&&"), QLatin1String("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return text;
+}
+
+}  // namespace
+
+QRectF PictureButton::pictureRect() const
+{
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QRect contents = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+    const double scale = devicePixelRatioF();
+    const double side = nearestPictureSize() / scale;
+    const int textWidth = text().isEmpty() ? 0 : fontMetrics().horizontalAdvance(withoutMnemonic(text())) + kPictureGap;
+    // The picture and caption as one group, centred; the picture's corner
+    // on a whole device pixel of the window.
+    const QPointF corner(contents.x() + (contents.width() - side - textWidth) / 2,
+                         contents.y() + (contents.height() - side) / 2);
+    const QPointF origin = QPointF(mapTo(window(), QPoint(0, 0))) * scale;
+    const QPointF device(std::round(origin.x() + corner.x() * scale), std::round(origin.y() + corner.y() * scale));
+    return {(device - origin) / scale, QSizeF(side, side)};
+}
+
+QRect PictureButton::captionRect() const
+{
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QRect contents = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+    const QRectF picture = pictureRect();
+    const int left = int(std::ceil(picture.right())) + kPictureGap;
+    return {left, contents.y(), contents.right() + 1 - left, contents.height()};
+}
+
+void PictureButton::paintEvent(QPaintEvent* /*event*/)
+{
+    if (pictures_.empty()) {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        painter.drawControl(QStyle::CE_PushButton, option);
+        return;
+    }
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    painter.drawControl(QStyle::CE_PushButtonBevel, option);
+
+    const bool pressed = option.state & (QStyle::State_Sunken | QStyle::State_On);
+    const QPoint shift = pressed ? QPoint(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, this),
+                                          style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this))
+                                 : QPoint();
+    // Drawn pixel for pixel: whole device pixels, no scaling.
+    QPixmap picture = isEnabled() ? nearestPicture()->normal : nearestPicture()->disabled;
+    picture.setDevicePixelRatio(devicePixelRatioF());
+    painter.drawPixmap(pictureRect().topLeft() + shift, picture);
+
+    int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic;
+    if (!style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this))
+        flags |= Qt::TextHideMnemonic;
+    style()->drawItemText(&painter, captionRect().translated(shift), flags, option.palette, isEnabled(), text(),
+                          QPalette::ButtonText);
+
+    if (option.state & QStyle::State_HasFocus) {
+        QStyleOptionFocusRect focus;
+        focus.QStyleOption::operator=(option);
+        focus.rect = style()->subElementRect(QStyle::SE_PushButtonFocusRect, &option, this);
+        painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    }
 }
 
 }  // namespace toolkit

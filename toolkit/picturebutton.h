@@ -5,8 +5,11 @@
 #pragma once
 
 #include "toolkit/pushbutton.h"
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 
-class QImage;
+#include <vector>
 
 namespace toolkit {
 
@@ -33,6 +36,30 @@ public:
     static QImage withTransparentKey(const QImage& picture);
     // The greyed picture the classic desktop draws for a disabled button.
     static QImage greyed(const QImage& picture);
+
+    // Of the sizes the picture was drawn in, the one nearest the picture's
+    // size on this screen (16 pixels times its scale), in device pixels:
+    // drawn as it is, never blown up or shrunk, so it stays sharp.
+    int nearestPictureSize() const;
+    // Where the picture and the caption stand, in the button's pixels;
+    // the picture on whole device pixels, the caption clear of it.
+    QRectF pictureRect() const;
+    QRect captionRect() const;
+
+    // Between the picture and the caption's first letter.
+    static constexpr int kPictureGap = 4;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    struct Picture {
+        QPixmap normal;
+        QPixmap disabled;
+    };
+    const Picture* nearestPicture() const;
+
+    std::vector<Picture> pictures_;  // in device pixels, the smallest first
 };
 
 }  // namespace toolkit

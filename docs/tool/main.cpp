@@ -6,6 +6,8 @@
 //   teampicker-shots scaled FOLDER        the main window and the editor as NAME@<scale>x.png
 //   teampicker-shots coming-soon FILE     the coming-soon window alone, in the fonts
 //                                         FONTCONFIG_FILE lets it see
+//   teampicker-shots dark FOLDER          the main and coming-soon windows as NAME-dark.png,
+//                                         in whatever dark theme the platform gives
 // scripts/screenshots.sh runs it under each setup.
 #include "forms/change.h"
 #include "forms/helppas.h"
@@ -254,7 +256,7 @@ int main(int argc, char** argv)
     toolkit::setApplicationTitle(QStringLiteral("Veldor Team Picker"));
     const QStringList args = QApplication::arguments();
     if (args.size() != 3)
-        fail(QStringLiteral("usage: teampicker-shots windows|scaled FOLDER | coming-soon FILE"));
+        fail(QStringLiteral("usage: teampicker-shots windows|scaled|dark FOLDER | coming-soon FILE"));
     const QString& what = args[1];
     const QDir folder(args[2]);
     if (what == QLatin1String("windows")) {
@@ -269,6 +271,9 @@ int main(int argc, char** argv)
         const QString suffix = QStringLiteral("@%1x").arg(qApp->devicePixelRatio());
         mainWindow(folder.filePath("main-window" + suffix + ".png"), false);
         editor(folder.filePath("editor" + suffix + ".png"));
+    } else if (what == QLatin1String("dark")) {
+        mainWindow(folder.filePath("main-window-dark.png"), false);
+        comingSoon(folder.filePath("coming-soon-dark.png"));
     } else if (what == QLatin1String("coming-soon")) {
         comingSoon(args[2]);
     } else {

@@ -182,6 +182,22 @@ for _ in $(seq 1 50); do
     sleep 0.1
 done
 [ "$W" -gt 778 ] || fail "maximising left the window $W x $H"
+
+echo "-- restored, the frame is back at -2,25 at its own size"
+wmctrl -i -r "$main" -b remove,maximized_vert,maximized_horz
+frame_at "$main" -2 25 "restored main window"
+for _ in $(seq 1 30); do
+    client "$main"
+    [ "$W" -eq 778 ] && [ "$H" -eq "$normal_h" ] && break
+    sleep 0.1
+done
+[ "$W" -eq 778 ] && [ "$H" -eq "$normal_h" ] || fail "restored, the window is $W x $H"
+wmctrl -i -r "$main" -b add,maximized_vert,maximized_horz
+for _ in $(seq 1 50); do
+    client "$main"
+    [ "$W" -gt 778 ] && break
+    sleep 0.1
+done
 # The Close button at 528,464 (97 x 33) of the client area ends the program.
 xdotool mousemove --window "$main" $((528 + 48)) $((menu + 464 + 16)) click 1
 for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done

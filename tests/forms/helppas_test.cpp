@@ -3,6 +3,7 @@
 #include "league/helptext.h"
 #include "support/scriptedasker.h"
 #include "support/workfolder.h"
+#include "toolkit/textcodec.h"
 #include "toolkit/windowplacement.h"
 
 #include <QDir>
@@ -96,6 +97,31 @@ private slots:
         QCOMPARE(league::helpText(bytes), text);
     }
 
+    // Lines as the edit box makes them: every break it honours counts.
+    void helpTextLines_data()
+    {
+        QTest::addColumn<std::string>("text");
+        QTest::addColumn<int>("lines");
+        using namespace std::string_literals;
+        QTest::newRow("empty") << ""s << 0;
+        QTest::newRow("one line, no break") << "abc"s << 1;
+        QTest::newRow("break at the end starts no line") << "abc\r\n"s << 1;
+        QTest::newRow("empty lines count") << "\r\n\r\nx"s << 3;
+        QTest::newRow("paragraph separator") << "a\u2029b"s << 2;
+        QTest::newRow("line separator") << "a\u2028b"s << 2;
+        QTest::newRow("frame marks") << "a\uFDD0b\uFDD1c"s << 3;
+        QTest::newRow("each kind once") << "a\r\nb\u2028c\u2029d\uFDD0e\uFDD1"s << 5;
+        QTest::newRow("other separators are no breaks") << "a\u2027b\u0085c\vd\fe"s << 1;
+        QTest::newRow("a separator's bytes in Windows-1252 text") << "\xe8 \xe2\x80\xa9 x"s << 1;
+        QTest::newRow("a separator cut short at the end") << "a\xe2\x80"s << 1;
+    }
+    void helpTextLines()
+    {
+        QFETCH(std::string, text);
+        QFETCH(int, lines);
+        QCOMPARE(league::helpTextLines(text), std::size_t(lines));
+    }
+
     void readmeIsShownLineByLine_data()
     {
         QTest::addColumn<QByteArray>("file");
@@ -142,8 +168,9 @@ private slots:
         QTest::newRow("held by another program") << "held";
         QTest::newRow("a named pipe with no writer") << "pipe";
         QTest::newRow("a /proc file whose size says 0 but never ends") << "pagemap";
-        QTest::newRow("a line one byte over the limit") << "long line";
         QTest::newRow("one line more than the limit") << "many lines";
+        QTest::newRow("one line more than the limit, by paragraph separators") << "many paragraphs";
+        QTest::newRow("one line more than the limit, by breaks of each kind") << "many breaks";
     }
     void unreadableReadmeShowsTheBoxOnce()
     {
@@ -162,11 +189,14 @@ private slots:
             QCOMPARE(::mkfifo("readme.txt", 0644), 0);
         } else if (setUp == "pagemap") {
             QVERIFY(QFile::link(QStringLiteral("/proc/self/pagemap"), QStringLiteral("readme.txt")));
-        } else if (setUp == "long line") {
-            dir.writeReadme("first\r\n" + QByteArray(static_cast<qsizetype>(league::kHelpLineLimit) + 1, 'x') +
-                            "\r\nlast");
         } else if (setUp == "many lines") {
             dir.writeReadme(QByteArray("line\n").repeated(static_cast<qsizetype>(league::kHelpLinesLimit)) +
+                            "one more");
+        } else if (setUp == "many paragraphs") {
+            dir.writeReadme(QByteArray("p\u2029").repeated(static_cast<qsizetype>(league::kHelpLinesLimit)) + "p");
+        } else if (setUp == "many breaks") {
+            dir.writeReadme(QByteArray("a\u2028b\u2029c\uFDD0d\uFDD1e\r\nf\ng\rh\n")
+                                .repeated(static_cast<qsizetype>(league::kHelpLinesLimit) / 8) +
                             "one more");
         }
         // Another program's exclusive lock, held for the whole creation.
@@ -211,10 +241,14 @@ private slots:
         QTest::newRow("as many lines, each with a break") << QByteArray("line\r\n").repeated(lines);
         QTest::newRow("as many lines, the last without a break")
             << QByteArray("line\n").repeated(lines - 1) + "last line";
-        QTest::newRow("a line as long as the limit, CR LF after it")
-            << "first\r\n" + QByteArray(static_cast<qsizetype>(league::kHelpLineLimit), 'x') + "\r\nlast";
-        QTest::newRow("a line as long as the limit, at the end")
-            << "first\r" + QByteArray(static_cast<qsizetype>(league::kHelpLineLimit), 'x');
+        QTest::newRow("one line as long as the file may be")
+            << QByteArray(static_cast<qsizetype>(league::kHelpTextLimit), 'x');
+        QTest::newRow("a line of half the limit between two short ones")
+            << "first\r\n" + QByteArray(static_cast<qsizetype>(league::kHelpTextLimit / 2), 'x') + "\r\nlast";
+        QTest::newRow("as many lines by paragraph separators") << QByteArray("p\u2029").repeated(lines - 1) + "last";
+        // Read as Windows-1252, the bytes of a separator are three characters, no break.
+        QTest::newRow("separator bytes in a Windows-1252 text")
+            << QByteArray("\xe8\xe2\x80\xa9").repeated(lines) + "\n";
     }
     void readmeAtTheLimitsIsShown()
     {
@@ -225,7 +259,10 @@ private slots:
         THelp help(asker);
         QCOMPARE(asker.boxRequests.size(), 0u);
         const QString shown = memo(help)->toPlainText();
-        QCOMPARE(shown.size(), QString::fromLatin1(file).replace("\r\n", "\n").replace('\r', '\n').size());
+        QString expected = toolkit::decodeText(file.toStdString());
+        expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QChar(u'\r'), QChar(u'\n'));
+        expected.replace(QChar::ParagraphSeparator, QChar(u'\n'));
+        QCOMPARE(shown, expected);
     }
 
     void readmeIsReadOnlyAtCreation()

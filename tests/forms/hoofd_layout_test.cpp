@@ -33,7 +33,7 @@ private slots:
         row("Bevel2", "QFrame", {304, 136, 449, 313}, "");
         row("Label19", "QLabel", {312, 56, -1, 13}, "Players selected");
         row("Label20", "QLabel", {296, 56, -1, 13}, "1");
-        row("Playersbar", "QSlider", {23, 72, 680, 33}, "");
+        row("Playersbar", "toolkit::TrackBar", {23, 72, 680, 33}, "");
         row("Panel1", "QLabel", {31, 0, 680, 49}, "Veldor Teampicker");
         row("StatusBar1", "toolkit::StatusBar", {0, 506, 778, 19}, "");
         row("SelectedList", "toolkit::ListBox", {344, 163, 150, 280}, "");
@@ -176,10 +176,14 @@ private slots:
         main->showMaximized();
         QTRY_VERIFY(main->isMaximized());
         QTRY_VERIFY(main->width() > 778);
-        QCOMPARE(client->geometry(), QRect(0, menuHeight, 778, 525));
+        // The client area fills the window, the status bar along its bottom edge.
+        QTRY_COMPARE(client->geometry(), QRect(0, menuHeight, main->width(), main->height() - menuHeight));
+        QCOMPARE(child<QWidget>(*main, "StatusBar1")->geometry(), QRect(0, client->height() - 19, client->width(), 19));
         QCOMPARE(child<QWidget>(*main, "BitBtn2")->geometry(), close);
         main->showNormal();
         QTRY_COMPARE(main->size(), normal);
+        QTRY_COMPARE(client->geometry(), QRect(0, menuHeight, 778, 525));
+        QCOMPARE(child<QWidget>(*main, "StatusBar1")->geometry(), QRect(0, 506, 778, 19));
         const Qt::WindowFlags flags = main->windowFlags();
         QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint));
         QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "forms/info.h"
 #include "support/scriptedasker.h"
+#include "toolkit/colours.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
@@ -22,6 +24,29 @@ void showAndActivate(QWidget& window)
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
+}
+
+// A dark palette as a dark desktop theme gives, its window rgb(50, 50, 50).
+QPalette darkPalette()
+{
+    QPalette dark(QColor(60, 60, 60), QColor(50, 50, 50));
+    dark.setColor(QPalette::WindowText, QColor(238, 238, 236));
+    dark.setColor(QPalette::Text, QColor(238, 238, 236));
+    dark.setColor(QPalette::Base, QColor(45, 45, 45));
+    return dark;
+}
+
+// The best contrast any pixel of the widget's picture has with its
+// window's background: that of the text's own colour where the text is drawn.
+double drawnContrast(QWidget* widget)
+{
+    const QImage picture = widget->grab().toImage();
+    const QColor background = widget->window()->palette().color(QPalette::Window);
+    double best = 1;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            best = std::max(best, toolkit::contrastRatio(picture.pixelColor(x, y), background));
+    return best;
 }
 
 }  // namespace
@@ -119,6 +144,41 @@ private slots:
 
         QCOMPARE(more->font(), info.font());
         QCOMPARE(more->font().pixelSize(), 11);
+    }
+
+    // "Coming soon :" stays navy where navy reads, and is lightened in its
+    // own hue on a dark window, also when the palette changes while the
+    // window exists.
+    void titleReadableInAnyPalette_data()
+    {
+        QTest::addColumn<bool>("darkBefore");
+        QTest::addColumn<bool>("darkAfter");
+        QTest::newRow("light palette") << false << false;
+        QTest::newRow("dark palette") << true << true;
+        QTest::newRow("turned dark while open") << false << true;
+        QTest::newRow("turned light while open") << true << false;
+    }
+    void titleReadableInAnyPalette()
+    {
+        QFETCH(bool, darkBefore);
+        QFETCH(bool, darkAfter);
+        const QPalette original = QApplication::palette();
+        auto restore = qScopeGuard([&] { QApplication::setPalette(original); });
+        QApplication::setPalette(darkBefore ? darkPalette() : original);
+        TInfoform info;
+        info.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&info));
+        QApplication::setPalette(darkAfter ? darkPalette() : original);
+        QCoreApplication::processEvents();
+        auto* title = info.findChild<QLabel*>(QStringLiteral("Label1"));
+        const QColor text = title->palette().color(QPalette::WindowText);
+        const QColor window = info.palette().color(QPalette::Window);
+        QCOMPARE(window, QApplication::palette().color(QPalette::Window));
+        QVERIFY2(toolkit::contrastRatio(text, window) >= 4.5, qPrintable(text.name() + " on " + window.name()));
+        QVERIFY(drawnContrast(title) >= 4.5);
+        QCOMPARE(text.hslHue(), 240);  // navy's own hue
+        if (!darkAfter)
+            QCOMPARE(text, QColor(0, 0, 128));
     }
 
     void addressIsFocusedAndSelectedOnEveryShowing()

@@ -332,16 +332,150 @@ private slots:
         auto form = makeWindow(QStringLiteral("Main"));
         showAndActivate(*form);
         auto* bar = form->findChild<QMenuBar*>(QStringLiteral("MainMenu1"));
+        // Pixels of the highlight colour where the menu stands in the bar's picture.
+        auto marked = [bar](int menu) {
+            const QImage picture = bar->grab().toImage();
+            const double scale = bar->devicePixelRatioF();
+            const QRect where = bar->actionGeometry(bar->actions().at(menu));
+            const QColor highlight = bar->palette().color(QPalette::Highlight);
+            int n = 0;
+            for (int y = int(where.top() * scale); y < int((where.bottom() + 1) * scale); ++y)
+                for (int x = int(where.left() * scale); x < int((where.right() + 1) * scale); ++x)
+                    n += picture.pixelColor(x, y) == highlight ? 1 : 0;
+            return n;
+        };
+        QCOMPARE(marked(0), 0);
         press(Qt::Key_Alt, Qt::AltModifier);
         QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Alt);
         QTRY_VERIFY2(bar->activeAction(), "Alt does not reach the menu bar");
         QCOMPARE(bar->activeAction()->text(), QString("League"));
+        // Alt shows where it went, and the mark follows the arrows.
+        QVERIFY(marked(0) > 0);
+        press(Qt::Key_Right);
+        QCOMPARE(bar->activeAction()->text(), QString("Info"));
+        QVERIFY(marked(1) > 0);
+        QCOMPARE(marked(0), 0);
+        press(Qt::Key_Left);
         asker_.answerFile(std::nullopt);
         press(Qt::Key_Down);  // opens "League" on "Load"
         QTRY_VERIFY(QApplication::activePopupWidget());
         press(Qt::Key_Return);
         QTRY_COMPARE(asker_.fileRequests.size(), 1u);
         QCOMPARE(asker_.fileRequests.front().title, QString("Open a League file"));
+    }
+
+    // F10 opens the first menu of the window's bar, wherever the focus is.
+    void f10OpensTheMenuBar_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("menu");
+        QTest::newRow("main window") << "Main"
+                                     << "File1";
+        QTest::newRow("editor") << "changeform"
+                                << "League1";
+    }
+    void f10OpensTheMenuBar()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, menu);
+        auto form = makeWindow(window);
+        showAndActivate(*form);
+        press(Qt::Key_F10);
+        QTRY_VERIFY2(QApplication::activePopupWidget(), "F10 opened no menu");
+        QCOMPARE(QApplication::activePopupWidget()->objectName(), menu);
+        press(Qt::Key_Escape);
+        press(Qt::Key_Escape);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        // Shift+F10 stays the results menu's key.
+        if (window == QLatin1String("Main")) {
+            press(Qt::Key_F10, Qt::ShiftModifier);
+            QTRY_VERIFY(QApplication::activePopupWidget());
+            QCOMPARE(QApplication::activePopupWidget()->objectName(), QString("PopupMenu1"));
+            press(Qt::Key_Escape);
+        }
+    }
+
+    void f1OpensTheHelpWindow()
+    {
+        TMain main(asker_, clock_);
+        THelp help(asker_);
+        TInfoform info;
+        Tchangeform change(asker_);
+        main.attach(&help, &info, &change);
+        showAndActivate(main);
+        QString opened;
+        QTimer::singleShot(0, [&] {
+            QTRY_VERIFY(QApplication::activeModalWidget());
+            opened = QApplication::activeModalWidget()->objectName();
+            QApplication::activeModalWidget()->close();
+        });
+        press(Qt::Key_F1);
+        QTRY_COMPARE(opened, QString("Help"));
+    }
+
+    // ---- the editor's name box and "+" ------------------------------------
+
+    // A click on "+" leaves the focus where the user is typing, and the name
+    // just added is selected, so the next one typed replaces it.
+    void typedNamesAddedByClicksOnPlus()
+    {
+        Tchangeform editor(asker_);
+        showAndActivate(editor);
+        auto* edit = editor.findChild<QLineEdit*>(QStringLiteral("Edit1"));
+        auto* add = editor.findChild<QPushButton*>(QStringLiteral("Add"));
+        auto* list = editor.findChild<toolkit::ListBox*>(QStringLiteral("Nieuwlist"));
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QCOMPARE(focusName(), QString("Edit1"));
+        const QStringList names{"Alpha FC", "Beta United", "Gamma Rovers"};
+        for (const QString& name : names) {
+            QTest::keyClicks(QApplication::focusWidget(), name);
+            QTest::mouseClick(add, Qt::LeftButton);
+            QCOMPARE(focusName(), QString("Edit1"));
+            QCOMPARE(edit->text(), name);  // kept
+            QCOMPARE(edit->selectedText(), name);
+        }
+        QCOMPARE(rowsOf(list), names);
+        // Space goes into the box, never to "+".
+        press(Qt::Key_Space);
+        QCOMPARE(rowsOf(list), names);
+        // "+" is still reached by Tab.
+        press(Qt::Key_Tab);
+        QCOMPARE(focusName(), QString("Add"));
+    }
+
+    // Tabbed into with nothing selected, the row with the focus frame is
+    // selected, and Delete removes that one.
+    void deleteAfterTabbingIntoTheEditorList_data()
+    {
+        QTest::addColumn<int>("current");  // -1: the list never had a current row
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("never visited") << -1 << QStringList{"B", "C"};
+        QTest::newRow("focus frame on the last row") << 2 << QStringList{"A", "B"};
+    }
+    void deleteAfterTabbingIntoTheEditorList()
+    {
+        QFETCH(int, current);
+        QFETCH(QStringList, after);
+        Tchangeform editor(asker_);
+        showAndActivate(editor);
+        auto* edit = editor.findChild<QLineEdit*>(QStringLiteral("Edit1"));
+        auto* list = editor.findChild<toolkit::ListBox*>(QStringLiteral("Nieuwlist"));
+        edit->setFocus();
+        for (const char* name : {"A", "B", "C"}) {
+            edit->setText(QString::fromLatin1(name));
+            press(Qt::Key_Tab);
+            press(Qt::Key_Space);
+            edit->setFocus();
+        }
+        if (current >= 0)
+            list->selectionModel()->setCurrentIndex(list->model()->index(current, 0), QItemSelectionModel::NoUpdate);
+        list->clearSelection();
+        press(Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(focusName(), QString("Nieuwlist"));
+        QCOMPARE(selectedRows(list), QList<int>{current < 0 ? 0 : current});
+        press(Qt::Key_Delete);
+        QCOMPARE(rowsOf(list), after);
+        QVERIFY(asker_.boxRequests.empty());
     }
 
     // ---- message boxes ---------------------------------------------------

@@ -6,6 +6,7 @@
 #include "toolkit/frameextents.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QTest>
@@ -173,6 +174,23 @@ private slots:
         QVERIFY(watcher.answered_);
         QVERIFY(ask.known);
         QCOMPARE(window.frameGeometry().size(), QSize(206, 123));
+    }
+
+    // One that lists the request but never answers: asked once, and the
+    // showing goes on without the frame after a short wait.
+    void askedButNeverAnswered()
+    {
+        Watcher watcher;
+        watcher.announce({watcher.request(), watcher.extents()});
+        QWidget window;
+        window.resize(200, 100);
+        window.winId();
+        QElapsedTimer waited;
+        waited.start();
+        QVERIFY(!toolkit::requestFrameExtents(&window));
+        QVERIFY2(waited.elapsed() < 5000, "waited without bound");
+        QCOMPARE(watcher.requests(), std::vector<xcb_window_t>{static_cast<xcb_window_t>(window.winId())});
+        QCOMPARE(window.frameGeometry(), window.geometry());
     }
 
     // A bare X server, or a window manager that does not list the request in

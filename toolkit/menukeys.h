@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A window's menu bar from the keyboard: F10 opens its first menu, as in GTK
+// and KDE programs, and once Alt has put the bar in keyboard mode the menu
+// the arrows stand on is framed, so the user sees that Alt did something.
+// Alt and the "&" letters work as before.
+#pragma once
+
+class QMenuBar;
+
+namespace toolkit {
+
+void addMenuBarKeys(QMenuBar* bar);
+
+}  // namespace toolkit
