@@ -252,12 +252,12 @@ private slots:
 
     void tellsAssistiveTechnologyAsAStockListView()
     {
-        if (!QAccessible::isActive()) {
-            // The bus wrapper asks for the bridge; without the wrapper there is none.
-            if (qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
-                QFAIL("the accessibility bridge did not come on");
+        // The bus wrapper asks for the bridge, which comes on once the event
+        // loop runs; without the wrapper there is none.
+        if (qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
+            QTRY_VERIFY(QAccessible::isActive());
+        else if (!QAccessible::isActive())
             QSKIP("needs the accessibility bridge: ctest runs this as listbox_accessibility");
-        }
         QFETCH(int, rows);
         QFETCH(bool, extended);
         QFETCH(QString, script);
