@@ -196,6 +196,18 @@ private:
     }
 };
 
+class AnnouncerAccessible : public QAccessibleWidget {
+public:
+    explicit AnnouncerAccessible(Announcer* announcer) : QAccessibleWidget(announcer, QAccessible::Notification) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return static_cast<Announcer*>(widget())->text();
+        return QAccessibleWidget::text(t);
+    }
+};
+
 QAccessibleInterface* makeInterface(const QString& className, QObject* object)
 {
     if (!object || !object->isWidgetType())
@@ -219,6 +231,8 @@ QAccessibleInterface* makeInterface(const QString& className, QObject* object)
         return new QAccessibleWidget(widget, QAccessible::StatusBar);
     if (className == QLatin1String(MessageBox::staticMetaObject.className()))
         return new MessageBoxAccessible(widget);
+    if (className == QLatin1String(Announcer::staticMetaObject.className()))
+        return new AnnouncerAccessible(static_cast<Announcer*>(widget));
     return nullptr;
 }
 
@@ -249,5 +263,23 @@ void setElidedLabelText(QLabel* label, const QString& text, Qt::TextElideMode mo
     label->setProperty(kWholeText, shown == text ? QVariant() : QVariant(text));
     setLabelText(label, shown);
 }
+
+Announcer::Announcer(QWidget* parent) : QWidget(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setGeometry(0, 0, 1, 1);
+    hide();
+}
+
+void Announcer::announce(const QString& text)
+{
+    text_ = text;
+    // Shown again even for the same text: a draw replayed says what it said.
+    hide();
+    show();
+}
+
+void Announcer::paintEvent(QPaintEvent*) {}
 
 }  // namespace toolkit

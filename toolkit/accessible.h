@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <QWidget>
 #include <Qt>
 
 class QLabel;
@@ -22,5 +23,25 @@ void setLabelText(QLabel* label, const QString& text);
 // Shows as much of a text as fits in `width` pixels, shortened with "…" where
 // `mode` says; assistive technology still reads the whole text.
 void setElidedLabelText(QLabel* label, const QString& text, Qt::TextElideMode mode, int width);
+
+// Says a short text through assistive technology without taking the focus
+// from where the user is: a screen reader reads an object of the
+// notification role out as it is shown, so each text shows it anew. Nothing
+// to see: it paints nothing and takes no input.
+class Announcer : public QWidget {
+    Q_OBJECT
+public:
+    explicit Announcer(QWidget* parent);
+
+    void announce(const QString& text);
+    // The text said last.
+    const QString& text() const { return text_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString text_;
+};
 
 }  // namespace toolkit
