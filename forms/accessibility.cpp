@@ -22,7 +22,7 @@ struct Described {
 
 std::vector<Described> mainWindow()
 {
-    std::vector<Described> controls{
+    return {
         {"SelectedList", "Selected Teams", "The teams the draw picks from", "Label1"},
         {"AvailableList", "Available Teams", {}, "Label2"},  // its tooltip describes it
         {"SeAantal", "Selected teams count", {}, {}},
@@ -36,18 +36,7 @@ std::vector<Described> mainWindow()
         {"LoadBut", {}, "Open a league file", {}},
         {"BitBtn2", {}, "Close the program", {}},
         {"StatusBar1", "Status bar", {}, {}},
-        // Its description, once there is a draw, is the draw's instant.
-        {"Bevel1", "Results", {}, {}},
     };
-    // The results column: "1:" is read as "Player 1", the label beside it
-    // as "Player 1 team", its text the team drawn.
-    for (int k = 1; k <= 16; ++k) {
-        controls.push_back({QStringLiteral("Label%1").arg(k + 2), QStringLiteral("Player %1").arg(k), {}, {}});
-        controls.push_back({QStringLiteral("Keuze%1").arg(k), QStringLiteral("Player %1 team").arg(k),
-                            QStringLiteral("The team drawn for player %1").arg(k),
-                            QStringLiteral("Label%1").arg(k + 2)});
-    }
-    return controls;
 }
 
 std::vector<Described> editor()

@@ -14,32 +14,23 @@
 #include "toolkit/picturebutton.h"
 #include "toolkit/pushbutton.h"
 #include "toolkit/statusbar.h"
-#include "toolkit/textcodec.h"
 #include "toolkit/windowplacement.h"
 #include "version.h"
 
 #include <QAction>
-#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QFile>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
-#include <QShortcut>
 #include <QSignalBlocker>
 #include <QSlider>
-#include <QStringList>
 #include <qdrawutil.h>
-
-#include <algorithm>
-#include <string_view>
-#include <vector>
 
 namespace {
 
@@ -49,8 +40,6 @@ constexpr int kClientWidth = 778;
 constexpr int kClientHeight = 525;
 // Every label of this window is one line of the default font high.
 constexpr int kLabelHeight = 13;
-constexpr int kResultsLeft = 36;
-constexpr int kNumbersLeft = 12;
 constexpr int kSeAantalLeft = 368;
 constexpr int kAvAantalLeft = 576;
 
@@ -119,6 +108,7 @@ TMain::TMain(toolkit::Asker& asker, const draw::Clock& clock, QWidget* parent)
     : QMainWindow(parent),
       asker_(asker),
       clock_(clock),
+      results_(*this, asker, selectedTeams_, draw_, [this](std::uint32_t seed) { replayDraw(seed); }),
       OpenDialog1(toolkit::FileRequest::Mode::Open, QStringLiteral("Open a League file"),
                   QStringLiteral("Veldor Picker League files|*.lea"))
 {
@@ -129,7 +119,7 @@ TMain::TMain(toolkit::Asker& asker, const draw::Clock& clock, QWidget* parent)
 
     createMenu();
     createControls();
-    createResultsMenu();
+    results_.createMenu();
     setAcceptDrops(true);
 
     // The client area is fixed; the menu bar sits above it, outside. The
@@ -189,18 +179,14 @@ void TMain::createControls()
     Label1 = makeLabel(client, QStringLiteral("Label1"), QStringLiteral("Selected Teams"), {384, 144});
     Label2 = makeLabel(client, QStringLiteral("Label2"), QStringLiteral("Available Teams"), {592, 144});
 
-    for (std::size_t i = 0; i < keuzes_.size(); ++i)
-        keuzes_[i] = makeLabel(client, QStringLiteral("Keuze%1").arg(i + 1), QStringLiteral(" "),
-                               {kResultsLeft, kRowTops[i]});
+    results_.createResultLabels(client);
 
     SeAantal = makeLabel(client, QStringLiteral("SeAantal"), QStringLiteral("10"), {kSeAantalLeft, 144});
     AvAantal = makeLabel(client, QStringLiteral("AvAantal"), QStringLiteral("10"), {kAvAantalLeft, 144});
 
-    for (std::size_t i = 0; i < playerNumbers_.size(); ++i)
-        playerNumbers_[i] = makeLabel(client, QStringLiteral("Label%1").arg(i + 3), QStringLiteral("%1:").arg(i + 1),
-                                      {kNumbersLeft, kRowTops[i]});
+    results_.createPlayerNumbers(client);
 
-    Bevel1 = makeBevel(client, QStringLiteral("Bevel1"), QFrame::Sunken, QRect(8, 136, 241, 313));
+    results_.createFrame(client);
     Bevel2 = makeBevel(client, QStringLiteral("Bevel2"), QFrame::Raised, QRect(304, 136, 449, 313));
 
     Label19 = makeLabel(client, QStringLiteral("Label19"), QStringLiteral("Players selected"), {312, 56});
@@ -294,16 +280,6 @@ void TMain::attach(THelp* help, TInfoform* info, Tchangeform* change)
     change_ = change;
 }
 
-QLabel* TMain::keuze(int k) const
-{
-    return keuzes_.at(static_cast<std::size_t>(k - 1));
-}
-
-QLabel* TMain::playerNumber(int k) const
-{
-    return playerNumbers_.at(static_cast<std::size_t>(k - 1));
-}
-
 // All or nothing: the league is read, split and sorted once, off to the
 // side, and only then shown in both lists, which share it; a failure, out of
 // memory included, leaves both lists, both counts and Pick as they were.
@@ -376,16 +352,6 @@ void TMain::PickClick()
     showDraw(draw_.run(selectedTeams_, requested, clock_), requested, false);
 }
 
-namespace {
-
-// A row the draw gave no club shows one blank, as every row does before the first draw.
-QString resultLabelText(const std::optional<std::string>& club)
-{
-    return club ? toolkit::decodeText(*club) : QStringLiteral(" ");
-}
-
-}  // namespace
-
 void TMain::showDraw(const draw::DrawResult& result, int requested, bool replayed)
 {
     if (result.players < requested) {
@@ -393,11 +359,13 @@ void TMain::showDraw(const draw::DrawResult& result, int requested, bool replaye
         Playersbar->setValue(result.players);
         setTextSized(Label20, QString::number(Playersbar->value()));
     }
-    for (int k = 1; k <= kPlayerRows; ++k)
-        setTextSized(keuze(k), resultLabelText(result.texts[static_cast<std::size_t>(k - 1)]));
-    last_ = LastDraw{result, replayed, {}};
-    CopyResults1->setEnabled(true);
-    showDrawNote();
+    results_.show(result, replayed);
+}
+
+void TMain::replayDraw(std::uint32_t seed)
+{
+    const int requested = Playersbar->value();
+    showDraw(draw_.runSeeded(selectedTeams_, requested, seed), requested, true);
 }
 
 void TMain::HelpbutClick()
@@ -425,213 +393,12 @@ void TMain::About1Click()
                         toolkit::Ok);
 }
 
-// ---- the results column's menu, the copy and the drop ------------------
-
-void TMain::createResultsMenu()
-{
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    PopupMenu1->setAccessibleName(QStringLiteral("Results"));
-    DrawNote1 = PopupMenu1->addAction(QString());
-    DrawNote1->setObjectName(QStringLiteral("DrawNote1"));
-    DrawNote2 = PopupMenu1->addAction(QString());
-    DrawNote2->setObjectName(QStringLiteral("DrawNote2"));
-    DrawNoteEnd1 = PopupMenu1->addSeparator();
-    for (QAction* line : {DrawNote1, DrawNote2, DrawNoteEnd1}) {
-        line->setEnabled(false);
-        line->setVisible(false);
-    }
-    Reroll1 = PopupMenu1->addAction(QStringLiteral("Draw again for player 1"));
-    Reroll1->setObjectName(QStringLiteral("Reroll1"));
-    for (int k = 1; k <= kPlayerRows; ++k) {
-        QAction* item = PopupMenu1->addAction(QStringLiteral("Draw again for player %1").arg(k));
-        item->setObjectName(QStringLiteral("RerollKey%1").arg(k));
-        item->setVisible(false);
-        RerollKeys[static_cast<std::size_t>(k - 1)] = item;
-        // The row goes with the item; the handler reads it as for a right click.
-        connect(item, &QAction::triggered, this, [this, k] {
-            menuRow_ = k;
-            toolkit::runGuarded(asker_, [this] { Reroll1Click(); });
-        });
-    }
-    // The key is shown, not bound: CopyKey1 takes it for the whole window.
-    CopyResults1 = PopupMenu1->addAction(QStringLiteral("Copy results\t") +
-                                         QKeySequence(QKeySequence::Copy).toString(QKeySequence::NativeText));
-    CopyResults1->setObjectName(QStringLiteral("CopyResults1"));
-    CopyResults1->setEnabled(false);  // nothing to copy before the first draw
-    PopupMenu1->addSeparator();
-    Replay1 = PopupMenu1->addAction(QStringLiteral("Replay a draw..."));
-    Replay1->setObjectName(QStringLiteral("Replay1"));
-
-    // Ctrl+C anywhere in the window copies the results, also from a list,
-    // whose own copy of its current row nobody here wants; before the first
-    // draw it copies nothing and leaves the clipboard as it was.
-    CopyKey1 = new QShortcut(QKeySequence::Copy, this);
-    CopyKey1->setObjectName(QStringLiteral("CopyKey1"));
-    CopyKey1->setContext(Qt::WindowShortcut);
-
-    toolkit::onEvent(Reroll1, &QAction::triggered, this, asker_, &TMain::Reroll1Click);
-    toolkit::onEvent(CopyResults1, &QAction::triggered, this, asker_, &TMain::CopyResults1Click);
-    toolkit::onEvent(CopyKey1, &QShortcut::activated, this, asker_, &TMain::CopyResults1Click);
-    toolkit::onEvent(Replay1, &QAction::triggered, this, asker_, &TMain::Replay1Click);
-
-    // The menu from the keyboard, wherever the focus is in the window.
-    MenuKey1 = new QShortcut(QKeySequence(Qt::Key_Menu), this);
-    MenuKey1->setObjectName(QStringLiteral("MenuKey1"));
-    MenuKey2 = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this);
-    MenuKey2->setObjectName(QStringLiteral("MenuKey2"));
-    for (QShortcut* key : {MenuKey1, MenuKey2}) {
-        key->setContext(Qt::WindowShortcut);
-        toolkit::onEvent(key, &QShortcut::activated, this, asker_, &TMain::ResultsKeyboardPopup);
-    }
-}
-
-int TMain::resultRowAt(const QPoint& clientPos) const
-{
-    // A long name runs past the bevel; its label still belongs to the column.
-    for (int k = 1; k <= kPlayerRows; ++k)
-        if (keuze(k)->geometry().contains(clientPos))
-            return k;
-    if (!Bevel1->geometry().contains(clientPos))
-        return 0;
-    // Each row reaches halfway into the gaps around it.
-    int row = 1;
-    for (int k = 2; k <= kPlayerRows; ++k)
-        if (clientPos.y() >= kRowTops[static_cast<std::size_t>(k - 1)] - 3)
-            row = k;
-    return row;
-}
+// ---- the results column's menu and the drop ----------------------------
 
 void TMain::contextMenuEvent(QContextMenuEvent* event)
 {
-    if (event->reason() == QContextMenuEvent::Keyboard) {
-        event->accept();
-        toolkit::runGuarded(asker_, [this] { ResultsKeyboardPopup(); });
-        return;
-    }
-    const int row = resultRowAt(centralWidget()->mapFrom(this, event->pos()));
-    if (row == 0) {
+    if (!results_.contextMenu(event, centralWidget()->mapFrom(this, event->pos())))
         QMainWindow::contextMenuEvent(event);
-        return;
-    }
-    event->accept();
-    const QPoint at = event->globalPos();
-    toolkit::runGuarded(asker_, [this, row, at] { ResultsContextPopup(row, at); });
-}
-
-void TMain::ResultsContextPopup(int row, const QPoint& globalPos)
-{
-    menuRow_ = row;
-    Reroll1->setText(QStringLiteral("Draw again for player %1").arg(row));
-    // A blank row has no club to change; with every club held there is none to give.
-    Reroll1->setEnabled(last_ && draw::canReroll(selectedTeams_, last_->result, row));
-    Reroll1->setVisible(true);
-    for (QAction* item : RerollKeys)
-        item->setVisible(false);
-    PopupMenu1->popup(globalPos);
-}
-
-void TMain::ResultsKeyboardPopup()
-{
-    if (PopupMenu1->isVisible())
-        return;
-    Reroll1->setVisible(false);
-    // One item for each player of the last draw; none before the first.
-    const int players = last_ ? last_->result.players : 0;
-    for (int k = 1; k <= kPlayerRows; ++k) {
-        QAction* item = RerollKeys[static_cast<std::size_t>(k - 1)];
-        item->setVisible(k <= players);
-        item->setEnabled(k <= players && draw::canReroll(selectedTeams_, last_->result, k));
-    }
-    // At the top of the results column, the first item under the keyboard.
-    PopupMenu1->popup(Bevel1->mapToGlobal(QPoint(Bevel1->width() / 4, 8)));
-    for (QAction* item : PopupMenu1->actions())
-        if (item->isVisible() && item->isEnabled() && !item->isSeparator()) {
-            PopupMenu1->setActiveAction(item);
-            break;
-        }
-}
-
-void TMain::Reroll1Click()
-{
-    if (!last_ || !draw_.reroll(selectedTeams_, last_->result, menuRow_))
-        return;
-    last_->rerolled.push_back(menuRow_);
-    setTextSized(keuze(menuRow_), resultLabelText(last_->result.texts[static_cast<std::size_t>(menuRow_ - 1)]));
-    showDrawNote();
-}
-
-QString TMain::drawNote() const
-{
-    if (!last_)
-        return {};
-    const QString instant = QString::fromStdString(draw::formatTimeOfDay(last_->result.seed));
-    QString note = last_->replayed ? QStringLiteral("Replay of the draw at %1 UTC").arg(instant)
-                                   : QStringLiteral("Drawn at %1 UTC").arg(instant);
-    // A replay gives the draw as it was before these: say so.
-    if (!last_->rerolled.empty()) {
-        QStringList players;
-        for (int k : last_->rerolled)
-            players << QString::number(k);
-        note += QStringLiteral("\nDrawn again afterwards for player ") + players.join(QStringLiteral(", then "));
-    }
-    return note;
-}
-
-void TMain::showDrawNote()
-{
-    // In the results menu and for screen readers; the window's only
-    // tooltip stays AvailableList's.
-    const QString note = drawNote();
-    const QString first = note.section(QLatin1Char('\n'), 0, 0);
-    const QString second = note.section(QLatin1Char('\n'), 1);
-    DrawNote1->setText(first);
-    DrawNote1->setVisible(!first.isEmpty());
-    DrawNote2->setText(second);
-    DrawNote2->setVisible(!second.isEmpty());
-    DrawNoteEnd1->setVisible(!first.isEmpty());
-    Bevel1->setAccessibleDescription(note);
-}
-
-QString TMain::resultsText() const
-{
-    QStringList lines;
-    for (int k = 1; k <= last_->result.players; ++k) {
-        // "1: Club Brugge"; a row the draw left blank is the number alone.
-        const std::optional<std::string>& text = last_->result.texts[static_cast<std::size_t>(k - 1)];
-        QString line = QStringLiteral("%1:").arg(k);
-        if (text)
-            line += QLatin1Char(' ') + toolkit::decodeText(*text);
-        lines << line;
-    }
-    lines << drawNote();
-    return lines.join(QLatin1Char('\n'));
-}
-
-void TMain::CopyResults1Click()
-{
-    // Before any draw the clipboard keeps what the user put there.
-    if (last_)
-        QGuiApplication::clipboard()->setText(resultsText());
-}
-
-void TMain::Replay1Click()
-{
-    const std::optional<QString> typed = asker_.askText(
-        {QStringLiteral("Replay a draw"), QStringLiteral("Time of day the draw started, in UTC (hh:mm:ss.zzz):"),
-         last_ ? QString::fromStdString(draw::formatTimeOfDay(last_->result.seed)) : QString()});
-    if (!typed)
-        return;
-    const std::optional<std::uint32_t> seed = draw::parseTimeOfDay(typed->toStdString());
-    if (!seed) {
-        toolkit::messageBox(asker_, toolkit::BoxKind::Error,
-                            QStringLiteral("This is not a time of day. Type the time the draw started as "
-                                           "hh:mm:ss.zzz in UTC, for example 20:15:03.250."),
-                            toolkit::Ok);
-        return;
-    }
-    const int requested = Playersbar->value();
-    showDraw(draw_.runSeeded(selectedTeams_, requested, *seed), requested, true);
 }
 
 void TMain::dragEnterEvent(QDragEnterEvent* event)

@@ -2,25 +2,23 @@
 // The main window. TMain holds the league as two core lists that share one
 // copy of it: availableTeams_ as loaded (league/), selectedTeams_ as chosen;
 // toolkit::ListBox shows both without copying. Pick hands selectedTeams_ to
-// draw::TeamDraw and shows the clubs it gives in Keuze1 ... Keuze16 (keuzes_),
-// a blank where it gives none. Questions go through toolkit::Asker, handlers
-// through the guard.
-// The last draw (last_) stays with its instant, so the results column can be
-// copied, replayed from that instant, or one of its players drawn again.
+// draw::TeamDraw and the result to the results column (forms/results.h),
+// which shows it in Keuze1 ... Keuze16, keeps it, and offers it in its menu
+// to be copied, replayed from its instant, or one player drawn again.
+// Questions go through toolkit::Asker, handlers through the guard.
 #pragma once
 
 #include "draw/clock.h"
 #include "draw/teamdraw.h"
+#include "forms/results.h"
 #include "league/teamlist.h"
 #include "toolkit/asker.h"
 #include "toolkit/filedialog.h"
 
 #include <QMainWindow>
 
-#include <array>
-#include <optional>
+#include <cstdint>
 #include <string>
-#include <vector>
 
 class QAction;
 class QContextMenuEvent;
@@ -32,7 +30,6 @@ class QLabel;
 class QMenu;
 class QMenuBar;
 class QPushButton;
-class QShortcut;
 class QSlider;
 class THelp;
 class TInfoform;
@@ -47,12 +44,6 @@ class StatusBar;
 class TMain : public QMainWindow {
     Q_OBJECT
 public:
-    static constexpr int kPlayerRows = draw::kMaxPlayers;
-    // The top of each results row, player 1 first: Keuze<k> and its number
-    // label stand on it.
-    static constexpr std::array<int, kPlayerRows> kRowTops{140, 159, 178, 197, 217, 236, 255, 274,
-                                                           293, 312, 331, 350, 370, 389, 408, 427};
-
     TMain(toolkit::Asker& asker, const draw::Clock& clock, QWidget* parent = nullptr);
     ~TMain() override;
     void attach(THelp* help, TInfoform* info, Tchangeform* change);
@@ -67,18 +58,9 @@ public:
     void InfobutClick();
     void ChangeCreate1Click();
     void About1Click();
-    // The results column's own menu, PopupMenu1, and what it offers.
-    void ResultsContextPopup(int row, const QPoint& globalPos);
-    // The same menu from the keyboard (the Menu key, Shift+F10), opened at
-    // the results column: it offers a new draw for each player drawn.
-    void ResultsKeyboardPopup();
-    void Reroll1Click();
-    void CopyResults1Click();
-    void Replay1Click();
 
-    // The result label of player k, 1 ... 16, and its number label.
-    QLabel* keuze(int k) const;
-    QLabel* playerNumber(int k) const;
+    ResultsColumn& resultsColumn() { return results_; }
+    const ResultsColumn& resultsColumn() const { return results_; }
 
 protected:
     // One league file dropped anywhere on the window loads as League > Load does.
@@ -88,26 +70,15 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    struct LastDraw {
-        draw::DrawResult result;
-        bool replayed = false;
-        std::vector<int> rerolled;  // players drawn again since, in that order
-    };
-
     void createControls();
     void createMenu();
-    void createResultsMenu();
     void loadBoth(const std::string& fileName);
     // Open1Click after its dialog: a file that cannot be loaded is not loaded.
     void loadQuietly(const std::string& fileName);
     void showCounts();
     void showDraw(const draw::DrawResult& result, int requested, bool replayed);
-    void showDrawNote();
-    // "Drawn at hh:mm:ss.zzz UTC", and which players were drawn again since.
-    QString drawNote() const;
-    QString resultsText() const;
-    // The player whose row is at a point of the client area; 0 off the results column.
-    int resultRowAt(const QPoint& clientPos) const;
+    // The results menu's replay, drawn as PickClick draws.
+    void replayDraw(std::uint32_t seed);
 
     toolkit::Asker& asker_;
     const draw::Clock& clock_;
@@ -119,18 +90,12 @@ private:
     league::TeamList availableTeams_{league::ListKind::Sorted};
     league::TeamList selectedTeams_{league::ListKind::Sorted};
     draw::TeamDraw draw_;
-    std::optional<LastDraw> last_;
-    int menuRow_ = 1;  // the row PopupMenu1 was opened on
+    ResultsColumn results_;
 
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
     QLabel* SeAantal = nullptr;
     QLabel* AvAantal = nullptr;
-    // Player k's row, 1 ... 16: keuzes_[k - 1] is Keuze<k>, the club drawn,
-    // and playerNumbers_[k - 1] is Label<k + 2>, "k:" beside it.
-    std::array<QLabel*, kPlayerRows> keuzes_{};
-    std::array<QLabel*, kPlayerRows> playerNumbers_{};
-    QFrame* Bevel1 = nullptr;
     QFrame* Bevel2 = nullptr;
     QLabel* Label19 = nullptr;
     QLabel* Label20 = nullptr;
@@ -155,20 +120,4 @@ private:
     QAction* Help1 = nullptr;
     QAction* ComingSoon1 = nullptr;
     QAction* About1 = nullptr;
-
-    QMenu* PopupMenu1 = nullptr;
-    QAction* Reroll1 = nullptr;
-    QAction* CopyResults1 = nullptr;
-    QShortcut* CopyKey1 = nullptr;  // Ctrl+C anywhere in the window
-    QAction* Replay1 = nullptr;
-    // The draw's instant (and the players drawn again since), the menu's
-    // first lines, read only; hidden before the first draw.
-    QAction* DrawNote1 = nullptr;
-    QAction* DrawNote2 = nullptr;
-    QAction* DrawNoteEnd1 = nullptr;  // the separator below them
-    // "Draw again for player k" for each row, offered when the keyboard
-    // opened the menu, as no row was pointed at.
-    std::array<QAction*, kPlayerRows> RerollKeys{};
-    QShortcut* MenuKey1 = nullptr;  // the Menu key anywhere in the window
-    QShortcut* MenuKey2 = nullptr;  // Shift+F10 likewise
 };

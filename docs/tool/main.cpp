@@ -118,7 +118,7 @@ void drawForSix(TMain& main, draw::FixedClock& clock, std::uint32_t at)
 // A right click on player k's result, delivered to the control on top there.
 QMenu* resultsMenu(const TMain& main, int k)
 {
-    const QLabel* row = main.keuze(k);
+    const QLabel* row = main.resultsColumn().keuze(k);
     return rightClickResults(main, row->mapTo(main.centralWidget(), QPoint(70 - row->x(), row->height() / 2)));
 }
 

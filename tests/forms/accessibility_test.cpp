@@ -112,15 +112,15 @@ private slots:
     {
         auto form = makeWindow(QStringLiteral("Main"));
         auto& main = static_cast<TMain&>(*form);
-        for (int k = 1; k <= TMain::kPlayerRows; ++k) {
-            QAccessibleInterface* number = of(main.playerNumber(k));
-            QAccessibleInterface* result = of(main.keuze(k));
+        for (int k = 1; k <= ResultsColumn::kRows; ++k) {
+            QAccessibleInterface* number = of(main.resultsColumn().playerNumber(k));
+            QAccessibleInterface* result = of(main.resultsColumn().keuze(k));
             QCOMPARE(number->text(QAccessible::Name), QString("Player %1").arg(k));
             QCOMPARE(result->text(QAccessible::Name), QString("Player %1 team").arg(k));
             QCOMPARE(result->textInterface()->text(0, -1), QString(" "));
             const auto labelledBy = result->relations(QAccessible::Label);
             QCOMPARE(labelledBy.size(), 1);
-            QCOMPARE(labelledBy.front().first->object(), main.playerNumber(k));
+            QCOMPARE(labelledBy.front().first->object(), main.resultsColumn().playerNumber(k));
         }
 
         auto* list = main.findChild<toolkit::ListBox*>(QStringLiteral("AvailableList"));
@@ -130,11 +130,11 @@ private slots:
         main.findChild<QPushButton*>(QStringLiteral("Pick"))->click();
         const QStringList league{"Aalst", "Genk", "Gent", "Lokeren"};
         for (int k = 1; k <= 2; ++k) {
-            const QString read = of(main.keuze(k))->textInterface()->text(0, -1);
-            QCOMPARE(read, main.keuze(k)->text());
+            const QString read = of(main.resultsColumn().keuze(k))->textInterface()->text(0, -1);
+            QCOMPARE(read, main.resultsColumn().keuze(k)->text());
             QVERIFY2(league.contains(read), qPrintable(read));
         }
-        QCOMPARE(of(main.keuze(3))->textInterface()->text(0, -1), QString(" "));
+        QCOMPARE(of(main.resultsColumn().keuze(3))->textInterface()->text(0, -1), QString(" "));
     }
 
     // The names are given by object name: a control, a caption label or a
@@ -145,10 +145,6 @@ private slots:
         QTest::addColumn<QString>("renamed");  // empty: the window itself
         QTest::newRow("a button") << "Main"
                                   << "Pick";
-        QTest::newRow("the last result label") << "Main"
-                                               << "Keuze16";
-        QTest::newRow("a player number") << "Main"
-                                         << "Label3";
         QTest::newRow("a list's caption") << "Main"
                                           << "Label2";
         QTest::newRow("the edit box's caption") << "changeform"

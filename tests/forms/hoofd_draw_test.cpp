@@ -219,8 +219,10 @@ private slots:
         QCOMPARE(results(*main), expected);
         QCOMPARE(child<QSlider>(*main, "Playersbar")->value(), 4);
         // Each result label is as wide as its text.
-        for (int k = 1; k <= 16; ++k)
-            QCOMPARE(main->keuze(k)->width(), main->keuze(k)->fontMetrics().horizontalAdvance(expected[k - 1]));
+        for (int k = 1; k <= 16; ++k) {
+            const QLabel* label = main->resultsColumn().keuze(k);
+            QCOMPARE(label->width(), label->fontMetrics().horizontalAdvance(expected[k - 1]));
+        }
     }
 
     void resultsStayAcrossALoad()
@@ -259,7 +261,7 @@ private slots:
         writeLeague(kDefaultLeague, {bytes});
         auto main = makeMain();
         child<QPushButton>(*main, "Pick")->click();
-        QLabel* label = main->keuze(1);
+        QLabel* label = main->resultsColumn().keuze(1);
         QCOMPARE(label->text(), shown);
         QCOMPARE(label->width(), label->fontMetrics().horizontalAdvance(shown));
 

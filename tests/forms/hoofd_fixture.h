@@ -57,7 +57,8 @@ const QStringList kBelgianSorted{
 const QByteArrayList kTen{"Mechelen", "Genk",       "Aalst",     "Lokeren", "Gent",
                           "Brugge",   "Anderlecht", "Charleroi", "Beveren", "Antwerp"};
 
-constexpr const auto& kRowTops = TMain::kRowTops;
+// The top of each results row, player 1 first, as the layout places them.
+constexpr int kRowTops[16] = {140, 159, 178, 197, 217, 236, 255, 274, 293, 312, 331, 350, 370, 389, 408, 427};
 
 inline std::uint32_t msOfDay(int h, int m, int s, int ms)
 {
@@ -117,8 +118,8 @@ protected:
     static QStringList results(const TMain& main)
     {
         QStringList texts;
-        for (int k = 1; k <= TMain::kPlayerRows; ++k)
-            texts << main.keuze(k)->text();
+        for (int k = 1; k <= ResultsColumn::kRows; ++k)
+            texts << main.resultsColumn().keuze(k)->text();
         return texts;
     }
 

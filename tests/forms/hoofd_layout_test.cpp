@@ -18,18 +18,17 @@ private slots:
         QTest::addColumn<QRect>("geometry");
         QTest::addColumn<QString>("text");
 
-        const auto& tops = TMain::kRowTops;
         auto row = [](const QString& name, const char* kind, QRect geometry, const QString& text) {
             QTest::newRow(qPrintable(name)) << name << QString::fromLatin1(kind) << geometry << text;
         };
         row("Label1", "QLabel", {384, 144, -1, 13}, "Selected Teams");
         row("Label2", "QLabel", {592, 144, -1, 13}, "Available Teams");
         for (int k = 1; k <= 16; ++k)
-            row(QString("Keuze%1").arg(k), "QLabel", {36, tops[k - 1], -1, 13}, " ");
+            row(QString("Keuze%1").arg(k), "QLabel", {36, kRowTops[k - 1], -1, 13}, " ");
         row("SeAantal", "QLabel", {368, 144, -1, 13}, "10");
         row("AvAantal", "QLabel", {576, 144, -1, 13}, "10");
         for (int k = 1; k <= 16; ++k)
-            row(QString("Label%1").arg(k + 2), "QLabel", {12, tops[k - 1], -1, 13}, QString("%1:").arg(k));
+            row(QString("Label%1").arg(k + 2), "QLabel", {12, kRowTops[k - 1], -1, 13}, QString("%1:").arg(k));
         row("Bevel1", "QFrame", {8, 136, 241, 313}, "");
         row("Bevel2", "QFrame", {304, 136, 449, 313}, "");
         row("Label19", "QLabel", {312, 56, -1, 13}, "Players selected");

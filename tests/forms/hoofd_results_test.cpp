@@ -24,7 +24,7 @@ private slots:
         pick(*main, 6, msOfDay(20, 15, 3, 250));
         const QStringList drawn = results(*main);
         QCOMPARE(note(*main), QString("Drawn at 20:15:03.250 UTC"));
-        QVERIFY(main->keuze(6)->toolTip().isEmpty());  // the window's only tooltip is AvailableList's
+        QVERIFY(main->resultsColumn().keuze(6)->toolTip().isEmpty());  // the window's only tooltip is AvailableList's
         QMenu* menu = rightClick(*main, onRow(2));
         QCOMPARE(menu->actions().front(), action(*main, "DrawNote1"));  // the menu's first line
         menu->hide();
@@ -158,7 +158,7 @@ private slots:
         writeLeague(kDefaultLeague, {"Koninklijke Sportvereniging Oostende-Middelkerke Noordzee"});
         auto main = makeMain();
         pick(*main, 1, 0);
-        QVERIFY(main->keuze(1)->geometry().right() > 300);
+        QVERIFY(main->resultsColumn().keuze(1)->geometry().right() > 300);
         main->show();
         QMenu* menu = rightClick(*main, at);
         QCOMPARE(menu->isVisible(), row != 0);
@@ -228,7 +228,7 @@ private slots:
         const QStringList before = results(*main);
         const QString noteBefore = note(*main);
         QVERIFY(!reroll(*main, row));
-        main->Reroll1Click();  // even if asked directly
+        main->resultsColumn().reroll(row);  // even if asked directly
         QCOMPARE(results(*main), before);
         QCOMPARE(note(*main), noteBefore);
     }
@@ -293,8 +293,8 @@ private slots:
         pick(*main, 3, msOfDay(20, 15, 3, 250));
         QVERIFY(reroll(*main, 2));
         QVERIFY(reroll(*main, 3));
-        const QString rows = QString("1: %1\n2: %2\n3: %3\n")
-                                 .arg(main->keuze(1)->text(), main->keuze(2)->text(), main->keuze(3)->text());
+        const QStringList drawn = results(*main);
+        const QString rows = QString("1: %1\n2: %2\n3: %3\n").arg(drawn[0], drawn[1], drawn[2]);
         QCOMPARE(clipboardAfterCtrlC(child(*main, "SelectedList")),
                  rows + "Drawn at 20:15:03.250 UTC\nDrawn again afterwards for player 2, then 3");
         QCOMPARE(note(*main), "Drawn at 20:15:03.250 UTC\nDrawn again afterwards for player 2, then 3");

@@ -477,8 +477,8 @@ private slots:
         press(Qt::Key_Space);
         QStringList drawn;
         for (int k = 1; k <= 3; ++k)
-            drawn << main.keuze(k)->text();
-        QCOMPARE(main.keuze(4)->text(), QString(" "));
+            drawn << main.resultsColumn().keuze(k)->text();
+        QCOMPARE(main.resultsColumn().keuze(4)->text(), QString(" "));
         std::sort(drawn.begin(), drawn.end());
         QCOMPARE(drawn, (QStringList{"Aalst", "Anderlecht", "Beveren"}));
     }
@@ -524,7 +524,7 @@ private slots:
 
         main.findChild<QSlider*>(QStringLiteral("Playersbar"))->setValue(3);
         main.findChild<QPushButton*>(QStringLiteral("Pick"))->click();
-        const QString second = main.keuze(2)->text();
+        const QString second = main.resultsColumn().keuze(2)->text();
         open();
         const QStringList items = shownItems(*menu);
         const QString copyKey = QKeySequence(QKeySequence::Copy).toString(QKeySequence::NativeText);
@@ -535,7 +535,7 @@ private slots:
         press(Qt::Key_Down);
         press(Qt::Key_Return);
         QTRY_VERIFY(!menu->isVisible());
-        QVERIFY(main.keuze(2)->text() != second);
+        QVERIFY(main.resultsColumn().keuze(2)->text() != second);
         QCOMPARE(rowsOf(selected).size(), 10);
 
         open();
@@ -546,7 +546,7 @@ private slots:
         asker_.answerText(QStringLiteral("00:00:00.000"));
         press(Qt::Key_Return);
         QTRY_VERIFY(!menu->isVisible());
-        QTRY_COMPARE(main.keuze(2)->text(), second);  // the draw as it was before the new one
+        QTRY_COMPARE(main.resultsColumn().keuze(2)->text(), second);  // the draw as it was before the new one
         QCOMPARE(asker_.textRequests.size(), 1u);
     }
 

@@ -152,7 +152,7 @@ private slots:
 
         // Pick still draws from the league the lists show.
         child<QPushButton>(main, "Pick")->click();
-        QCOMPARE(main.keuze(1)->text(), QString("Genk"));
+        QCOMPARE(main.resultsColumn().keuze(1)->text(), QString("Genk"));
 
         // With memory back, the same file loads into both lists.
         asker_->answerFile(file);

@@ -199,8 +199,8 @@ private slots:
                 QStringList pool;
                 for (const std::string& n : chosen)
                     pool << toolkit::decodeText(n);
-                for (int k = 1; k <= TMain::kPlayerRows; ++k) {
-                    const QString shown = main.keuze(k)->text();
+                for (int k = 1; k <= ResultsColumn::kRows; ++k) {
+                    const QString shown = main.resultsColumn().keuze(k)->text();
                     if (k > used) {
                         QCOMPARE(shown, QStringLiteral(" "));
                         continue;

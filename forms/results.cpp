@@ -1,0 +1,334 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "forms/results.h"
+
+#include "toolkit/guard.h"
+#include "toolkit/labels.h"
+#include "toolkit/textcodec.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMenu>
+#include <QShortcut>
+#include <QStringList>
+#include <QWidget>
+
+#include <string>
+#include <utility>
+
+namespace {
+
+// The top of each row, player 1 first: Keuze<k> and its number label stand on it.
+constexpr std::array<int, ResultsColumn::kRows> kRowTops{140, 159, 178, 197, 217, 236, 255, 274,
+                                                         293, 312, 331, 350, 370, 389, 408, 427};
+constexpr int kResultsLeft = 36;
+constexpr int kNumbersLeft = 12;
+constexpr int kLabelHeight = 13;
+
+std::size_t at(int k)
+{
+    return static_cast<std::size_t>(k - 1);
+}
+
+// Sized to their text in pen advances, one line of the window's font high.
+QLabel* makeRowLabel(QWidget* client, const QString& name, const QString& text, int left, int k)
+{
+    return toolkit::makeLabel(client, name, text, QRect(left, kRowTops[at(k)], 0, kLabelHeight),
+                              toolkit::TextWidth::Advance);
+}
+
+// A row the draw gave no club shows one blank, as every row does before the first draw.
+QString rowText(const std::optional<std::string>& club)
+{
+    return club ? toolkit::decodeText(*club) : QStringLiteral(" ");
+}
+
+QString rerollText(int k)
+{
+    return QStringLiteral("Draw again for player %1").arg(k);
+}
+
+}  // namespace
+
+ResultsColumn::ResultsColumn(QWidget& window, toolkit::Asker& asker, const league::TeamList& selected,
+                             draw::TeamDraw& draw, Replay replay)
+    : window_(window), asker_(asker), selected_(selected), draw_(draw), replay_(std::move(replay))
+{
+}
+
+// "1:" is read as "Player 1", the label beside it as "Player 1 team", its
+// text the club drawn.
+void ResultsColumn::createResultLabels(QWidget* client)
+{
+    for (int k = 1; k <= kRows; ++k) {
+        QLabel* label = makeRowLabel(client, QStringLiteral("Keuze%1").arg(k), QStringLiteral(" "), kResultsLeft, k);
+        label->setAccessibleName(QStringLiteral("Player %1 team").arg(k));
+        label->setAccessibleDescription(QStringLiteral("The team drawn for player %1").arg(k));
+        Keuze[at(k)] = label;
+    }
+}
+
+void ResultsColumn::createPlayerNumbers(QWidget* client)
+{
+    for (int k = 1; k <= kRows; ++k) {
+        QLabel* number = makeRowLabel(client, QStringLiteral("Label%1").arg(k + 2), QStringLiteral("%1:").arg(k),
+                                      kNumbersLeft, k);
+        number->setAccessibleName(QStringLiteral("Player %1").arg(k));
+        // The number and its result point at each other for assistive
+        // technology; "k:" has no "&", so no shortcut comes with it.
+        number->setBuddy(Keuze[at(k)]);
+        Numbers[at(k)] = number;
+    }
+}
+
+void ResultsColumn::createFrame(QWidget* client)
+{
+    Bevel1 = new QFrame(client);
+    Bevel1->setObjectName(QStringLiteral("Bevel1"));
+    Bevel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Bevel1->setLineWidth(1);
+    Bevel1->setGeometry(8, 136, 241, 313);
+    // Its description, once there is a draw, is the draw's note.
+    Bevel1->setAccessibleName(QStringLiteral("Results"));
+}
+
+template <typename Sender, typename Signal>
+void ResultsColumn::onTrigger(Sender* sender, Signal signal, void (ResultsColumn::*action)())
+{
+    toolkit::onEvent(sender, signal, this, asker_, action);
+}
+
+void ResultsColumn::createMenu()
+{
+    PopupMenu1 = new QMenu(&window_);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    PopupMenu1->setAccessibleName(QStringLiteral("Results"));
+    auto addItem = [this](const QString& name, const QString& text) {
+        QAction* item = PopupMenu1->addAction(text);
+        item->setObjectName(name);
+        return item;
+    };
+    auto addKey = [this](const QString& name, const QKeySequence& keys) {
+        auto* key = new QShortcut(keys, &window_);
+        key->setObjectName(name);
+        key->setContext(Qt::WindowShortcut);
+        return key;
+    };
+
+    DrawNote1 = addItem(QStringLiteral("DrawNote1"), QString());
+    DrawNote2 = addItem(QStringLiteral("DrawNote2"), QString());
+    DrawNoteEnd1 = PopupMenu1->addSeparator();
+    for (QAction* line : {DrawNote1, DrawNote2, DrawNoteEnd1}) {
+        line->setEnabled(false);
+        line->setVisible(false);
+    }
+
+    Reroll1 = addItem(QStringLiteral("Reroll1"), rerollText(1));
+    Reroll1->setData(1);
+    connect(Reroll1, &QAction::triggered, this,
+            [this] { toolkit::runGuarded(asker_, [this] { reroll(Reroll1->data().toInt()); }); });
+    for (int k = 1; k <= kRows; ++k) {
+        QAction* item = addItem(QStringLiteral("RerollKey%1").arg(k), rerollText(k));
+        item->setVisible(false);
+        connect(item, &QAction::triggered, this, [this, k] { toolkit::runGuarded(asker_, [this, k] { reroll(k); }); });
+        RerollKeys[at(k)] = item;
+    }
+
+    // The key is shown, not bound: CopyKey1 takes it for the whole window.
+    CopyResults1 = addItem(QStringLiteral("CopyResults1"),
+                           QStringLiteral("Copy results\t") +
+                               QKeySequence(QKeySequence::Copy).toString(QKeySequence::NativeText));
+    CopyResults1->setEnabled(false);  // nothing to copy before the first draw
+    onTrigger(CopyResults1, &QAction::triggered, &ResultsColumn::copy);
+    PopupMenu1->addSeparator();
+    Replay1 = addItem(QStringLiteral("Replay1"), QStringLiteral("Replay a draw..."));
+    onTrigger(Replay1, &QAction::triggered, &ResultsColumn::replay);
+
+    // Ctrl+C anywhere in the window copies the results, also from a list,
+    // whose own copy of its current row nobody here wants.
+    CopyKey1 = addKey(QStringLiteral("CopyKey1"), QKeySequence::Copy);
+    onTrigger(CopyKey1, &QShortcut::activated, &ResultsColumn::copy);
+    // The menu from the keyboard, wherever the focus is in the window.
+    MenuKey1 = addKey(QStringLiteral("MenuKey1"), QKeySequence(Qt::Key_Menu));
+    MenuKey2 = addKey(QStringLiteral("MenuKey2"), QKeySequence(Qt::SHIFT | Qt::Key_F10));
+    for (QShortcut* key : {MenuKey1, MenuKey2})
+        onTrigger(key, &QShortcut::activated, &ResultsColumn::popupFromKeyboard);
+}
+
+QLabel* ResultsColumn::keuze(int k) const
+{
+    return Keuze.at(at(k));
+}
+
+QLabel* ResultsColumn::playerNumber(int k) const
+{
+    return Numbers.at(at(k));
+}
+
+void ResultsColumn::showRow(int k)
+{
+    toolkit::setTextSized(keuze(k), rowText(last_->result.texts[at(k)]), toolkit::TextWidth::Advance);
+}
+
+void ResultsColumn::show(const draw::DrawResult& result, bool replayed)
+{
+    last_ = LastDraw{result, replayed, {}};
+    for (int k = 1; k <= kRows; ++k)
+        showRow(k);
+    CopyResults1->setEnabled(true);
+    showNote();
+}
+
+bool ResultsColumn::canReroll(int k) const
+{
+    return last_ && draw::canReroll(selected_, last_->result, k);
+}
+
+void ResultsColumn::reroll(int player)
+{
+    if (!last_ || !draw_.reroll(selected_, last_->result, player))
+        return;
+    last_->rerolled.push_back(player);
+    showRow(player);
+    showNote();
+}
+
+int ResultsColumn::playerAt(const QPoint& clientPos) const
+{
+    // A long name runs past the bevel; its label still belongs to the column.
+    for (int k = 1; k <= kRows; ++k)
+        if (keuze(k)->geometry().contains(clientPos))
+            return k;
+    if (!Bevel1->geometry().contains(clientPos))
+        return 0;
+    // Each row reaches halfway into the gaps around it.
+    int row = 1;
+    for (int k = 2; k <= kRows; ++k)
+        if (clientPos.y() >= kRowTops[at(k)] - 3)
+            row = k;
+    return row;
+}
+
+bool ResultsColumn::contextMenu(QContextMenuEvent* event, const QPoint& clientPos)
+{
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        event->accept();
+        toolkit::runGuarded(asker_, [this] { popupFromKeyboard(); });
+        return true;
+    }
+    const int player = playerAt(clientPos);
+    if (player == 0)
+        return false;
+    event->accept();
+    const QPoint globalPos = event->globalPos();
+    toolkit::runGuarded(asker_, [this, player, globalPos] { popupAt(player, globalPos); });
+    return true;
+}
+
+void ResultsColumn::popupAt(int player, const QPoint& globalPos)
+{
+    Reroll1->setText(rerollText(player));
+    Reroll1->setData(player);
+    // A blank row has no club to change; with every club held there is none to give.
+    Reroll1->setEnabled(canReroll(player));
+    Reroll1->setVisible(true);
+    for (QAction* item : RerollKeys)
+        item->setVisible(false);
+    PopupMenu1->popup(globalPos);
+}
+
+void ResultsColumn::popupFromKeyboard()
+{
+    if (PopupMenu1->isVisible())
+        return;
+    Reroll1->setVisible(false);
+    // One item for each player of the last draw; none before the first.
+    const int players = last_ ? last_->result.players : 0;
+    for (int k = 1; k <= kRows; ++k) {
+        QAction* item = RerollKeys[at(k)];
+        item->setVisible(k <= players);
+        item->setEnabled(k <= players && canReroll(k));
+    }
+    // At the top of the results column, the first item under the keyboard.
+    PopupMenu1->popup(Bevel1->mapToGlobal(QPoint(Bevel1->width() / 4, 8)));
+    for (QAction* item : PopupMenu1->actions())
+        if (item->isVisible() && item->isEnabled() && !item->isSeparator()) {
+            PopupMenu1->setActiveAction(item);
+            break;
+        }
+}
+
+QString ResultsColumn::note() const
+{
+    if (!last_)
+        return {};
+    const QString instant = QString::fromStdString(draw::formatTimeOfDay(last_->result.seed));
+    QString note = last_->replayed ? QStringLiteral("Replay of the draw at %1 UTC").arg(instant)
+                                   : QStringLiteral("Drawn at %1 UTC").arg(instant);
+    // A replay gives the draw as it was before these: say so.
+    if (!last_->rerolled.empty()) {
+        QStringList players;
+        for (int k : last_->rerolled)
+            players << QString::number(k);
+        note += QStringLiteral("\nDrawn again afterwards for player ") + players.join(QStringLiteral(", then "));
+    }
+    return note;
+}
+
+void ResultsColumn::showNote()
+{
+    // In the results menu and for screen readers; the window's only
+    // tooltip stays AvailableList's.
+    const QString note = this->note();
+    const QString first = note.section(QLatin1Char('\n'), 0, 0);
+    const QString second = note.section(QLatin1Char('\n'), 1);
+    DrawNote1->setText(first);
+    DrawNote1->setVisible(!first.isEmpty());
+    DrawNote2->setText(second);
+    DrawNote2->setVisible(!second.isEmpty());
+    DrawNoteEnd1->setVisible(!first.isEmpty());
+    Bevel1->setAccessibleDescription(note);
+}
+
+QString ResultsColumn::text() const
+{
+    QStringList lines;
+    for (int k = 1; k <= last_->result.players; ++k) {
+        // "1: Club Brugge"; a row the draw left blank is the number alone.
+        const std::optional<std::string>& club = last_->result.texts[at(k)];
+        QString line = QStringLiteral("%1:").arg(k);
+        if (club)
+            line += QLatin1Char(' ') + toolkit::decodeText(*club);
+        lines << line;
+    }
+    lines << note();
+    return lines.join(QLatin1Char('\n'));
+}
+
+void ResultsColumn::copy()
+{
+    if (last_)
+        QGuiApplication::clipboard()->setText(text());
+}
+
+void ResultsColumn::replay()
+{
+    const std::optional<QString> typed = asker_.askText(
+        {QStringLiteral("Replay a draw"), QStringLiteral("Time of day the draw started, in UTC (hh:mm:ss.zzz):"),
+         last_ ? QString::fromStdString(draw::formatTimeOfDay(last_->result.seed)) : QString()});
+    if (!typed)
+        return;
+    const std::optional<std::uint32_t> seed = draw::parseTimeOfDay(typed->toStdString());
+    if (!seed) {
+        toolkit::messageBox(asker_, toolkit::BoxKind::Error,
+                            QStringLiteral("This is not a time of day. Type the time the draw started as "
+                                           "hh:mm:ss.zzz in UTC, for example 20:15:03.250."),
+                            toolkit::Ok);
+        return;
+    }
+    replay_(*seed);
+}

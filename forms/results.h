@@ -1,0 +1,126 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The main window's results column: Keuze1 ... Keuze16, the club drawn for
+// each player, beside the player numbers Label3 ... Label18, framed by Bevel1;
+// the last draw, kept with its instant; and the results menu PopupMenu1 with
+// what it offers: the draw's note, a new draw for one player, the copy, the
+// replay. TMain runs each draw and hands it to show(); a replay is TMain's
+// too, as it moves the players control like Pick. Every item of the menu is
+// added in createMenu() and calls one public action, which the form and the
+// tests can also call.
+#pragma once
+
+#include "draw/teamdraw.h"
+#include "league/teamlist.h"
+#include "toolkit/asker.h"
+
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QAction;
+class QContextMenuEvent;
+class QFrame;
+class QLabel;
+class QMenu;
+class QPoint;
+class QShortcut;
+class QWidget;
+
+class ResultsColumn : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kRows = draw::kMaxPlayers;
+    // Replays the draw that started at an instant, as Pick draws.
+    using Replay = std::function<void(std::uint32_t seed)>;
+
+    // The controls are made on `client` and the menu on `window`, in the
+    // window's creation order: see the create functions.
+    ResultsColumn(QWidget& window, toolkit::Asker& asker, const league::TeamList& selected, draw::TeamDraw& draw,
+                  Replay replay);
+
+    // The window lays out labels before bevels: the results, then (after
+    // the counts) the player numbers, then the frame; the menu last.
+    void createResultLabels(QWidget* client);
+    void createPlayerNumbers(QWidget* client);
+    void createFrame(QWidget* client);
+    void createMenu();
+
+    // Shows a draw, a blank in each row it gives no club, and keeps it.
+    void show(const draw::DrawResult& result, bool replayed);
+
+    // What the menu offers.
+    // Player k, 1 ... 16, gets a club nobody holds; nothing happens on a
+    // blank row, with every club held, or before the first draw.
+    void reroll(int player);
+    // The rows of the last draw and its note to the clipboard; before the
+    // first draw the clipboard keeps what the user put there.
+    void copy();
+    // Asks for an instant and draws again from it.
+    void replay();
+
+    // The menu on player k's row (right click), or, from the keyboard, at
+    // the column's top, with a new draw offered for each player drawn.
+    void popupAt(int player, const QPoint& globalPos);
+    void popupFromKeyboard();
+    // The window's context menu event, `clientPos` in the client area: true
+    // when it was the column's.
+    bool contextMenu(QContextMenuEvent* event, const QPoint& clientPos);
+    // The player whose row is at a point of the client area; 0 off the column.
+    int playerAt(const QPoint& clientPos) const;
+
+    // The result label of player k, 1 ... 16, and its number label.
+    QLabel* keuze(int k) const;
+    QLabel* playerNumber(int k) const;
+
+private:
+    struct LastDraw {
+        draw::DrawResult result;
+        bool replayed = false;
+        std::vector<int> rerolled;  // players drawn again since, in that order
+    };
+
+    // Connects an item or a key to an action through the guard.
+    template <typename Sender, typename Signal>
+    void onTrigger(Sender* sender, Signal signal, void (ResultsColumn::*action)());
+    void showRow(int k);
+    void showNote();
+    // "Drawn at hh:mm:ss.zzz UTC", and which players were drawn again since.
+    QString note() const;
+    QString text() const;
+    bool canReroll(int k) const;
+
+    QWidget& window_;
+    toolkit::Asker& asker_;
+    const league::TeamList& selected_;
+    draw::TeamDraw& draw_;
+    Replay replay_;
+    std::optional<LastDraw> last_;
+
+    // Player k's row: Keuze[k - 1] is Keuze<k>, the club drawn, and
+    // Numbers[k - 1] is Label<k + 2>, "k:" beside it.
+    std::array<QLabel*, kRows> Keuze{};
+    std::array<QLabel*, kRows> Numbers{};
+    QFrame* Bevel1 = nullptr;
+
+    QMenu* PopupMenu1 = nullptr;
+    // The draw's instant (and the players drawn again since), the menu's
+    // first lines, read only; hidden before the first draw.
+    QAction* DrawNote1 = nullptr;
+    QAction* DrawNote2 = nullptr;
+    QAction* DrawNoteEnd1 = nullptr;  // the separator below them
+    // "Draw again for player k" for the row clicked; the item carries k.
+    QAction* Reroll1 = nullptr;
+    // The same for each row, offered when the keyboard opened the menu, as
+    // no row was pointed at.
+    std::array<QAction*, kRows> RerollKeys{};
+    QAction* CopyResults1 = nullptr;
+    QAction* Replay1 = nullptr;
+    QShortcut* CopyKey1 = nullptr;  // Ctrl+C anywhere in the window
+    QShortcut* MenuKey1 = nullptr;  // the Menu key anywhere in the window
+    QShortcut* MenuKey2 = nullptr;  // Shift+F10 likewise
+};
