@@ -31,6 +31,10 @@ class QPoint;
 class QShortcut;
 class QWidget;
 
+namespace toolkit {
+class Announcer;
+}
+
 class ResultsColumn : public QObject {
     Q_OBJECT
 public:
@@ -93,6 +97,11 @@ private:
     QString note() const;
     QString text() const;
     bool canReroll(int k) const;
+    // The item that draws player k again, naming the club player k holds.
+    QString rerollText(int k) const;
+    // Tells a screen reader the draw, or player k's new club.
+    void announceDraw();
+    void announceReroll(int k);
 
     QWidget& window_;
     toolkit::Asker& asker_;
@@ -106,6 +115,8 @@ private:
     std::array<QLabel*, kRows> Keuze{};
     std::array<QLabel*, kRows> Numbers{};
     QFrame* Bevel1 = nullptr;
+    // Says each draw to a screen reader, the focus staying on Pick.
+    toolkit::Announcer* Announcer1 = nullptr;
 
     QMenu* PopupMenu1 = nullptr;
     // The draw's instant (and the players drawn again since), the menu's

@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QTextDocumentFragment>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -264,20 +265,25 @@ void setElidedLabelText(QLabel* label, const QString& text, Qt::TextElideMode mo
     setLabelText(label, shown);
 }
 
-Announcer::Announcer(QWidget* parent) : QWidget(parent)
+Announcer::Announcer(QWidget* parent) : QWidget(parent), settle_(new QTimer(this))
 {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setGeometry(0, 0, 1, 1);
     hide();
+    settle_->setSingleShot(true);
+    settle_->setInterval(kSettleMs);
+    // Shown again even for the same text: a draw replayed says what it said.
+    connect(settle_, &QTimer::timeout, this, [this] {
+        hide();
+        show();
+    });
 }
 
 void Announcer::announce(const QString& text)
 {
     text_ = text;
-    // Shown again even for the same text: a draw replayed says what it said.
-    hide();
-    show();
+    settle_->start();
 }
 
 void Announcer::paintEvent(QPaintEvent*) {}

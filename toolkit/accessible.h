@@ -9,6 +9,7 @@
 #include <Qt>
 
 class QLabel;
+class QTimer;
 
 namespace toolkit {
 
@@ -31,10 +32,16 @@ void setElidedLabelText(QLabel* label, const QString& text, Qt::TextElideMode mo
 class Announcer : public QWidget {
     Q_OBJECT
 public:
+    // A screen reader flooded with changes drops all but focus changes, and
+    // the step that makes the text (a dialog closing, a column of results
+    // changing) makes many: the text is shown once they have passed. Texts
+    // announced closer together than this, the last is said.
+    static constexpr int kSettleMs = 150;
+
     explicit Announcer(QWidget* parent);
 
     void announce(const QString& text);
-    // The text said last.
+    // The text said last, or about to be.
     const QString& text() const { return text_; }
 
 protected:
@@ -42,6 +49,7 @@ protected:
 
 private:
     QString text_;
+    QTimer* settle_;
 };
 
 }  // namespace toolkit

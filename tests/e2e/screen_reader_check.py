@@ -14,7 +14,8 @@ import time
 
 import pyatspi
 
-from atspi_client import (Failure, application, check, find, has_state, key, rows, text, wait_for, window)
+from atspi_client import (Failure, application, check, find, find_all, has_state, key, rows, showing, text,
+                          type_text, wait_for, window)
 
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\w+)?\s*(?:\{.*\})?\s*$")
 
@@ -115,7 +116,7 @@ def drawn(main, players):
     return [text(find(main, "label", f"Player {k} team")).strip() for k in range(1, players + 1)]
 
 
-def main_window(orca, main):
+def main_window(orca, app, main):
     print("-- arrows in Selected Teams name the rows")
     orca.hears(0, ["Selected Teams"], timeout=20)
     arrows_name_rows(orca, find(main, "list", "Selected Teams"), ["Down", "Down", "Up"])
@@ -132,14 +133,44 @@ def main_window(orca, main):
     key("space")
     orca.tab_to("Pick push button")
 
-    print("-- Pick")
+    print("-- Pick: Orca says the draw, the focus stays on Pick")
+    pick = find(main, "push button", "Pick")
+    mark = orca.mark()
     key("space")
-    wait_for("a draw", lambda: all(drawn(main, 4)) or None)
+    teams = wait_for("a draw", lambda: (lambda t: t if all(t) else None)(drawn(main, 4)))
+    orca.hears(mark, ["notification " + ", ".join(f"Player {k} {t}" for k, t in enumerate(teams, 1))])
+    check(has_state(pick, pyatspi.STATE_FOCUSED), "Pick lost the focus")
 
-    print("-- the results menu by keys")
-    orca.after(("shift+F10",), "Draw again for player 1")
-    orca.after(("Down",), "Draw again for player 2")
-    orca.after(("Escape",), "Pick push button")
+    print("-- the results menu by keys names each player's club; a new draw for player 2 is said")
+    orca.after(("shift+F10",), f"Draw again for player 1, now {teams[0]}")
+    orca.after(("Down",), f"Draw again for player 2, now {teams[1]}")
+    mark = orca.mark()
+    key("Return")
+    again = wait_for("player 2 drawn again", lambda: (lambda t: t if t[1] != teams[1] else None)(drawn(main, 4)))
+    orca.hears(mark, [f"notification Player 2 now {again[1]}"])
+    wait_for("the focus back on Pick", lambda: has_state(pick, pyatspi.STATE_FOCUSED))
+
+    print("-- a replay: a time that is not one is shown wrong, then offered again to put right")
+    orca.after(("shift+F10",), f"Draw again for player 1, now {again[0]}")
+    orca.after(("Up",), "Replay a draw...")
+    orca.after(("Return",), "Replay a draw dialog")
+    instant = text(find(window(app, "dialog", "Replay a draw"), "text", None))
+    key("ctrl+a")
+    type_text("25:61")
+    orca.after(("Return",), "This is not a time of day. Type the time the draw started as hh:mm:ss.zzz in UTC, "
+               "for example 20:15:03.250")
+    key("Return")
+    field = wait_for("the replay box back with the time typed",
+                     lambda: next((f for f in find_all(window(app, "dialog", "Replay a draw"), "text")
+                                   if text(f) == "25:61"), None))
+    check(showing(field), "the replay box is not shown")
+    key("ctrl+a")
+    type_text(instant)
+    mark = orca.mark()
+    key("Return")
+    orca.hears(mark, ["notification Replay: " + ", ".join(f"Player {k} {t}" for k, t in enumerate(teams, 1))])
+    check(drawn(main, 4) == teams, f"the replay gave {drawn(main, 4)}, want {teams}")
+    wait_for("the focus back on Pick", lambda: has_state(pick, pyatspi.STATE_FOCUSED))
 
 
 def file_dialog_list(orca, keys):
@@ -177,7 +208,7 @@ def run():
     orca = Orca(sys.argv[1])
     app = application()
     main = window(app, "frame", "Veldor Team  Picker v2.0")
-    main_window(orca, main)
+    main_window(orca, app, main)
     control(orca)
     editor(orca, app)
     print("-- closing the main window ends the program")

@@ -212,14 +212,15 @@ private slots:
         const QImage before = window.grab().toImage();
         announcer->announce(QStringLiteral("Player 1 Genk, Player 2 Eupen"));
         QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Player 1 Genk, Player 2 Eupen"));
-        QVERIFY(!iface->state().invisible);
+        QTRY_VERIFY(!iface->state().invisible);
         QVERIFY(!iface->state().focusable);
         QVERIFY(button->hasFocus());
         QCOMPARE(window.grab().toImage(), before);
         QCOMPARE(window.childAt(announcer->geometry().center()), nullptr);
     }
 
-    // Each text is a new showing, the same text again included.
+    // Each text is a new showing, the same text again included; of texts
+    // announced together (one step of the user), the last.
     void announcerIsShownForEachText()
     {
         // The bus wrapper asks for the bridge, which comes on once the event
@@ -235,10 +236,16 @@ private slots:
         announcerShown = announcer;
         shownWith.clear();
         QAccessible::installUpdateHandler(recordShow);
-        for (const char* text : {"Player 1 Genk", "Player 1 Genk", "Player 1 Eupen"})
-            announcer->announce(QString::fromUtf8(text));
+        const QStringList steps{"Player 1 Genk", "Player 1 Genk", "Player 1 Eupen; Player 1 Aalst"};
+        for (const QString& step : steps) {
+            const qsizetype before = shownWith.size();
+            for (const QString& text : step.split(QStringLiteral("; ")))
+                announcer->announce(text);
+            QTRY_COMPARE(shownWith.size(), before + 1);
+        }
+        QTest::qWait(2 * toolkit::Announcer::kSettleMs);
         QAccessible::installUpdateHandler(nullptr);
-        QCOMPARE(shownWith, QStringList({"Player 1 Genk", "Player 1 Genk", "Player 1 Eupen"}));
+        QCOMPARE(shownWith, QStringList({"Player 1 Genk", "Player 1 Genk", "Player 1 Aalst"}));
     }
 };
 
