@@ -53,6 +53,12 @@ work="$SESSION_DIR/work"
 mkdir "$work"
 cp "$data/belgium first division.lea" "$data/readme.txt" "$work/"
 printf '%s\r\n' "Alpha FC" "Beta United" "Gamma Rovers" >"$work/three.lea"
+# Under the sanitizers, no leak check here: when the screen reader answers a
+# key later than Qt's accessibility bridge waits (100 ms) and the key's target
+# has gone meanwhile (a dialog closed), the bridge never frees its copy of the
+# key, and Qt's frames cannot be unwound to tell it from ours. The other
+# program tests check for leaks with the bridge on.
+[ -n "${ASAN_OPTIONS:-}" ] && export ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0"
 (cd "$work" && exec "$program") >"$SESSION_DIR/program.log" 2>&1 &
 pid=$!
 
