@@ -2,6 +2,7 @@
 #include "forms/results.h"
 
 #include "forms/reveal.h"
+#include "toolkit/accessible.h"
 #include "toolkit/guard.h"
 #include "toolkit/labels.h"
 #include "toolkit/layout.h"
@@ -10,6 +11,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeySequence>
@@ -67,6 +69,17 @@ QString rerollText(int k)
     return QStringLiteral("Draw again for player %1").arg(k);
 }
 
+// The club drawn for player k as a screen reader says it.
+QString spokenClub(const std::optional<std::string>& club)
+{
+    return club ? toolkit::decodeText(*club) : QStringLiteral("no team");
+}
+
+// Up to this many players the announcement says "Player k" each time.
+constexpr int kLongFormPlayers = 4;
+// The widest a club's name shows in the results menu.
+constexpr int kMenuClubWidth = 240;
+
 }  // namespace
 
 ResultsColumn::ResultsColumn(QWidget& window, toolkit::Asker& asker, const league::TeamList& selected,
@@ -107,6 +120,8 @@ void ResultsColumn::createFrame(QWidget* client)
     Bevel1->setLineWidth(1);
     // Its description, once there is a draw, is the draw's note.
     Bevel1->setAccessibleName(QStringLiteral("Results"));
+    Announcer1 = new toolkit::Announcer(Bevel1);
+    Announcer1->setObjectName(QStringLiteral("Announcer1"));
 }
 
 template <typename Sender, typename Signal>
@@ -209,6 +224,7 @@ void ResultsColumn::show(const draw::DrawResult& result, bool replayed)
     // draw was made from, even if the selection changes afterwards.
     last_ = draw::DrawRecord{result, replayed, {}, draw::selectionPrint(selected_)};
     showAll();
+    announceDraw();
 }
 
 void ResultsColumn::showAll()
@@ -219,6 +235,40 @@ void ResultsColumn::showAll()
     Reveal1->setEnabled(last_.has_value());
     showNote();
     showUndoItems();
+}
+
+void ResultsColumn::announceDraw()
+{
+    // Sixteen "Player k" would bury the clubs: a longer draw says the numbers alone.
+    const int players = last_->result.players;
+    QStringList rows;
+    for (int k = 1; k <= players; ++k)
+        rows << (players <= kLongFormPlayers ? QStringLiteral("Player %1 %2") : QStringLiteral("%1 %2"))
+                    .arg(k)
+                    .arg(spokenClub(last_->result.texts[at(k)]));
+    QString text = rows.join(QStringLiteral(", "));
+    if (players > kLongFormPlayers)
+        text = QStringLiteral("%1 players: ").arg(players) + text;
+    if (last_->replayed)
+        text = QStringLiteral("Replay: ") + text;
+    Announcer1->announce(text);
+}
+
+void ResultsColumn::announceReroll(int k)
+{
+    Announcer1->announce(QStringLiteral("Player %1 now %2").arg(k).arg(spokenClub(last_->result.texts[at(k)])));
+}
+
+QString ResultsColumn::rerollText(int k) const
+{
+    const QString item = ::rerollText(k);
+    if (!last_ || k > last_->result.players || !last_->result.texts[at(k)])
+        return item;
+    // A name of any length fits the menu; "&" is the club's, not a shortcut.
+    const QString club = QFontMetrics(PopupMenu1->font())
+                             .elidedText(toolkit::decodeText(*last_->result.texts[at(k)]), Qt::ElideRight,
+                                         kMenuClubWidth);
+    return item + QStringLiteral(", now ") + QString(club).replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
 bool ResultsColumn::canReroll(int k) const
@@ -238,6 +288,7 @@ void ResultsColumn::reroll(int player)
     showRow(player);
     showNote();
     showUndoItems();
+    announceReroll(player);
 }
 
 int ResultsColumn::playerAt(const QPoint& clientPos) const
@@ -293,11 +344,13 @@ void ResultsColumn::popupFromKeyboard()
     const int players = last_ ? last_->result.players : 0;
     for (int k = 1; k <= kRows; ++k) {
         QAction* item = RerollKeys[at(k)];
+        item->setText(rerollText(k));
         item->setVisible(k <= players);
         item->setEnabled(k <= players && canReroll(k));
     }
-    // At the top of the results column, the first item under the keyboard.
-    PopupMenu1->popup(Bevel1->mapToGlobal(QPoint(Bevel1->width() / 4, 8)));
+    // Beside the results column, level with its top, so the rows it is
+    // about stay in view; the first item under the keyboard.
+    PopupMenu1->popup(Bevel1->mapToGlobal(QPoint(Bevel1->width(), 0)));
     for (QAction* item : PopupMenu1->actions())
         if (item->isVisible() && item->isEnabled() && !item->isSeparator()) {
             PopupMenu1->setActiveAction(item);
@@ -340,20 +393,24 @@ void ResultsColumn::copy()
 
 void ResultsColumn::replay()
 {
-    const std::optional<QString> typed = asker_.askText(
-        {QStringLiteral("Replay a draw"), QStringLiteral("Time of day the draw started, in UTC (hh:mm:ss.zzz):"),
-         last_ ? QString::fromStdString(draw::formatTimeOfDay(last_->result.seed)) : QString()});
-    if (!typed)
-        return;
-    const std::optional<std::uint32_t> seed = draw::parseTimeOfDay(typed->toStdString());
-    if (!seed) {
+    QString offered = last_ ? QString::fromStdString(draw::formatTimeOfDay(last_->result.seed)) : QString();
+    // A time that is not one is shown wrong, then offered again to put right.
+    for (;;) {
+        const std::optional<QString> typed = asker_.askText(
+            {QStringLiteral("Replay a draw"), QStringLiteral("Time of day the draw started, in UTC (hh:mm:ss.zzz):"),
+             offered});
+        if (!typed)
+            return;
+        if (const std::optional<std::uint32_t> seed = draw::parseTimeOfDay(typed->toStdString())) {
+            replay_(*seed);
+            return;
+        }
         toolkit::messageBox(asker_, toolkit::BoxKind::Error,
                             QStringLiteral("This is not a time of day. Type the time the draw started as "
                                            "hh:mm:ss.zzz in UTC, for example 20:15:03.250."),
                             toolkit::Ok);
-        return;
+        offered = *typed;
     }
-    replay_(*seed);
 }
 
 void ResultsColumn::attachPlayers(std::function<int()> value, std::function<void(int)> setValue)
@@ -398,6 +455,9 @@ void ResultsColumn::restore(std::optional<Shown> state)
         setPlayers_(state->players);
     draw_.resumeGenerator(state->generator);
     showAll();
+    // What came back is said as a new draw would be.
+    if (last_)
+        announceDraw();
 }
 
 void ResultsColumn::checkDraw()

@@ -37,6 +37,10 @@ class QShortcut;
 class QWidget;
 class RevealWindow;
 
+namespace toolkit {
+class Announcer;
+}
+
 class ResultsColumn : public QObject {
     Q_OBJECT
 public:
@@ -122,6 +126,11 @@ private:
     void restore(std::optional<Shown> state);
     void showAll();
     void showUndoItems();
+    // The item that draws player k again, naming the club player k holds.
+    QString rerollText(int k) const;
+    // Tells a screen reader the draw, or player k's new club.
+    void announceDraw();
+    void announceReroll(int k);
 
     QWidget& window_;
     toolkit::Asker& asker_;
@@ -139,6 +148,8 @@ private:
     std::array<QLabel*, kRows> Keuze{};
     std::array<QLabel*, kRows> Numbers{};
     QFrame* Bevel1 = nullptr;
+    // Says each draw to a screen reader, the focus staying on Pick.
+    toolkit::Announcer* Announcer1 = nullptr;
 
     QMenu* PopupMenu1 = nullptr;
     // The draw's instant (and the players drawn again since), the menu's

@@ -9,6 +9,8 @@ TEST_PACKAGES=("${BUILD_PACKAGES[@]}" googletest libgtest-dev clang-format xvfb 
                desktop-file-utils appstream dpkg-dev file lintian g++-mingw-w64-x86-64-posix wine64
                # the accessibility tree and the end-to-end test read through AT-SPI
                at-spi2-core dbus-daemon dbus-bin python3-gi gir1.2-atspi-2.0 python3-pyatspi
+               # what a blind user hears: the Orca screen reader (no speech server is started)
+               orca
                # getfacl, getfattr: to look at what a save kept, by hand
                acl attr
                # saves on real ext2 and ext4 images: mkfs, a loop mount

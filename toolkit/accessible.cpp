@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QTextDocumentFragment>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -197,6 +198,18 @@ private:
     }
 };
 
+class AnnouncerAccessible : public QAccessibleWidget {
+public:
+    explicit AnnouncerAccessible(Announcer* announcer) : QAccessibleWidget(announcer, QAccessible::Notification) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return static_cast<Announcer*>(widget())->text();
+        return QAccessibleWidget::text(t);
+    }
+};
+
 QAccessibleInterface* makeInterface(const QString& className, QObject* object)
 {
     if (!object || !object->isWidgetType())
@@ -220,6 +233,8 @@ QAccessibleInterface* makeInterface(const QString& className, QObject* object)
         return new QAccessibleWidget(widget, QAccessible::StatusBar);
     if (className == QLatin1String(MessageBox::staticMetaObject.className()))
         return new MessageBoxAccessible(widget);
+    if (className == QLatin1String(Announcer::staticMetaObject.className()))
+        return new AnnouncerAccessible(static_cast<Announcer*>(widget));
     return nullptr;
 }
 
@@ -250,5 +265,28 @@ void setElidedLabelText(QLabel* label, const QString& text, Qt::TextElideMode mo
     label->setProperty(kWholeText, shown == text ? QVariant() : QVariant(text));
     setLabelText(label, shown);
 }
+
+Announcer::Announcer(QWidget* parent) : QWidget(parent), settle_(new QTimer(this))
+{
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setGeometry(0, 0, 1, 1);
+    hide();
+    settle_->setSingleShot(true);
+    settle_->setInterval(kSettleMs);
+    // Shown again even for the same text: a draw replayed says what it said.
+    connect(settle_, &QTimer::timeout, this, [this] {
+        hide();
+        show();
+    });
+}
+
+void Announcer::announce(const QString& text)
+{
+    text_ = text;
+    settle_->start();
+}
+
+void Announcer::paintEvent(QPaintEvent*) {}
 
 }  // namespace toolkit

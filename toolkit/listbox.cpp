@@ -4,6 +4,7 @@
 #include "toolkit/crispframe.h"
 #include "toolkit/textcodec.h"
 
+#include <QAccessible>
 #include <QHoverEvent>
 #include <QItemSelectionModel>
 #include <QPaintEvent>
@@ -95,16 +96,102 @@ ListBox::ListBox(league::TeamList& list, QWidget* parent) : QListView(parent), m
     keepFrameOnDevicePixels(this);
 }
 
+std::vector<std::pair<std::size_t, std::size_t>> ListBox::selectedRanges() const
+{
+    std::vector<std::pair<std::size_t, std::size_t>> runs;
+    if (!selectionModel())
+        return runs;
+    const QItemSelection selection = selectionModel()->selection();
+    runs.reserve(static_cast<std::size_t>(selection.size()));
+    for (const QItemSelectionRange& range : selection)
+        if (range.isValid() && range.model() == model_)
+            runs.emplace_back(static_cast<std::size_t>(range.top()), static_cast<std::size_t>(range.bottom()));
+    std::sort(runs.begin(), runs.end());
+    // Ranges the selection model keeps may overlap or touch: join them.
+    std::size_t kept = 0;
+    for (const auto& run : runs) {
+        if (kept > 0 && run.first <= runs[kept - 1].second + 1)
+            runs[kept - 1].second = std::max(runs[kept - 1].second, run.second);
+        else
+            runs[kept++] = run;
+    }
+    runs.resize(kept);
+    return runs;
+}
+
 std::vector<std::size_t> ListBox::selectedRows() const
 {
+    const auto runs = selectedRanges();
+    std::size_t total = 0;
+    for (const auto& [first, last] : runs)
+        total += last - first + 1;
     std::vector<std::size_t> rows;
-    const QItemSelection selection = selectionModel()->selection();
-    for (const QItemSelectionRange& range : selection)
-        for (int r = range.top(); r <= range.bottom(); ++r)
-            rows.push_back(static_cast<std::size_t>(r));
-    std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    rows.reserve(total);
+    for (const auto& [first, last] : runs)
+        for (std::size_t r = first; r <= last; ++r)
+            rows.push_back(r);
     return rows;
+}
+
+void ListBox::selectAll()
+{
+    // One range for the whole list: Qt's own select-all looks at every row
+    // for hidden ones, and a list box hides none.
+    const SelectionMode mode = selectionMode();
+    if (mode == SingleSelection || mode == NoSelection || !selectionModel()) {
+        QListView::selectAll();
+        return;
+    }
+    const int n = rows();
+    if (n == 0)
+        return;
+    selectionModel()->select(QItemSelection(model_->index(0, 0), model_->index(n - 1, 0)),
+                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+// ---- what assistive technology hears --------------------------------------
+// The notices QListView sends, with the row as the child: its own way to
+// find a row's child number goes through the layout this view does not
+// keep, and finds none, so a screen reader heard only "the list". Like
+// QListView, a change of selection names its first row selected and its
+// first row deselected, which costs the same for one row or a million.
+
+namespace {
+int firstRow(const QItemSelection& selection, const QAbstractItemModel* model)
+{
+    for (const QItemSelectionRange& range : selection)
+        if (range.isValid() && range.model() == model)
+            return range.top();
+    return -1;
+}
+}  // namespace
+
+void ListBox::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    if (QAccessible::isActive() && current.isValid() && current.model() == model_ && hasFocus()) {
+        QAccessibleEvent event(this, QAccessible::Focus);
+        event.setChild(current.row());
+        QAccessible::updateAccessibility(&event);
+    }
+    QAbstractItemView::currentChanged(current, previous);
+}
+
+void ListBox::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    if (QAccessible::isActive()) {
+        if (const int row = firstRow(selected, model_); row >= 0) {
+            QAccessibleEvent event(this, QAccessible::SelectionAdd);
+            event.setChild(row);
+            QAccessible::updateAccessibility(&event);
+        }
+        if (const int row = firstRow(deselected, model_); row >= 0) {
+            QAccessibleEvent event(this, QAccessible::SelectionRemove);
+            event.setChild(row);
+            QAccessible::updateAccessibility(&event);
+        }
+    }
+    // QListView's own would list every selected row for its notice.
+    QAbstractItemView::selectionChanged(selected, deselected);
 }
 
 // ---- rows from positions -------------------------------------------------

@@ -12,6 +12,7 @@
 #include <QListView>
 #include <QPersistentModelIndex>
 
+#include <utility>
 #include <vector>
 
 namespace toolkit {
@@ -51,11 +52,15 @@ public:
     league::TeamList& list() { return model_->list(); }
     // The selected rows, top to bottom.
     std::vector<std::size_t> selectedRows() const;
+    // The selection as runs of rows [first, last], top to bottom, none
+    // touching another.
+    std::vector<std::pair<std::size_t, std::size_t>> selectedRanges() const;
 
     QRect visualRect(const QModelIndex& index) const override;
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
     QModelIndex indexAt(const QPoint& point) const override;
     void doItemsLayout() override;
+    void selectAll() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -69,6 +74,8 @@ protected:
     QModelIndexList selectedIndexes() const override;
     void updateGeometries() override;
     bool isIndexHidden(const QModelIndex& index) const override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
 
 private:
     int rows() const;

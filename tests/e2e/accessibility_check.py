@@ -151,13 +151,14 @@ def results_by_keys(app, main, league, drawn):
     popup, items = results_popup(main)
     check(items[0] == (note, False), f"first line {items[0]}, want '{note}' disabled")
     names = [n for n, _ in items]
-    check(names[1:4] == [f"Draw again for player {k}" for k in (1, 2, 3)] and "Replay a draw..." in names
+    again = [f"Draw again for player {k}, now {drawn[k - 1]}" for k in (1, 2, 3)]
+    check(names[1:4] == again and "Replay a draw..." in names
           and names[names.index("Replay a draw...") + 1:]
           == ["Check a draw...", "Reveal one by one", "Undo\tCtrl+Z", "Redo\tCtrl+Shift+Z"],
           f"results menu {names}")
 
     print("-- a new draw for player 2 by keys alone")
-    choose(items, "Draw again for player 2")
+    choose(items, again[1])
     rerolled = wait_for("player 2 drawn again", lambda: (lambda t: t if t[1] != drawn[1] else None)(teams()))
     check(rerolled[0] == drawn[0] and rerolled[2] == drawn[2], f"the others changed: {drawn[:3]} -> {rerolled}")
     check(rerolled[1] in league and rerolled[1] not in drawn[:3], f"player 2 got '{rerolled[1]}'")

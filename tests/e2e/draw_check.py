@@ -42,8 +42,10 @@ def results_menu(main):
 
 def choose(main, item):
     items = results_menu(main)
-    check(item in items, f"'{item}' cannot be chosen in {items}")
-    key(*(["Down"] * items.index(item)), "Return")
+    # A reroll item goes on to name the club the player holds.
+    found = next((i for i in items if i == item or i.startswith(item + ", now ")), None)
+    check(found is not None, f"'{item}' cannot be chosen in {items}")
+    key(*(["Down"] * items.index(found)), "Return")
 
 
 def check_draw(app, main):

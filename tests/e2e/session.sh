@@ -116,5 +116,5 @@ check_program() {
         return 1
     fi
     wait "$pid" && status=0 || status=$?
-    [ "$status" -eq 0 ] || { echo "FAIL: exit code $status" >&2; return 1; }
+    [ "$status" -eq 0 ] || { sed 's/^/program: /' "$SESSION_DIR/program.log" >&2; echo "FAIL: exit code $status" >&2; return 1; }
 }

@@ -135,12 +135,20 @@ protected:
     static QPoint onRow(int k) { return {40, kRowTops[k - 1] + 6}; }
     static QAction* action(const TMain& main, const char* name) { return child<QAction>(main, name); }
 
+    // The results menu's item for player k, who holds `club` (" ": none).
+    static QString rerollItem(int k, const QString& club)
+    {
+        const QString item = QString("Draw again for player %1").arg(k);
+        return club == QLatin1String(" ") ? item : item + ", now " + club;
+    }
+
     // Draws player k again through the results menu; false when the item was disabled.
     static bool reroll(const TMain& main, int k)
     {
+        const QString club = main.resultsColumn().keuze(k)->text();
         QMenu* menu = rightClick(main, onRow(k));
         QAction* item = action(main, "Reroll1");
-        [&] { QCOMPARE(item->text(), QString("Draw again for player %1").arg(k)); }();
+        [&] { QCOMPARE(item->text(), rerollItem(k, club)); }();
         const bool enabled = item->isEnabled();
         item->trigger();
         menu->hide();

@@ -2,6 +2,10 @@
 // The main window's results column: replay, draw again, copy.
 #include "hoofd_fixture.h"
 
+#include "toolkit/accessible.h"
+
+#include <QAccessible>
+
 class HoofdResultsTest : public HoofdFixture {
     Q_OBJECT
 
@@ -83,8 +87,12 @@ private slots:
         const QStringList drawn = results(*main);
         asker_.answerText(typed);
         asker_.answerBox(toolkit::BoxAnswer::Ok);
+        asker_.answerText(std::nullopt);  // the box comes back with the time typed; the user gives up
         child<QSlider>(*main, "Playersbar")->setValue(7);
         action(*main, "Replay1")->trigger();
+        QCOMPARE(asker_.textRequests.size(), std::size_t(2));
+        QCOMPARE(asker_.textRequests[1].caption, QString("Replay a draw"));
+        QCOMPARE(asker_.textRequests[1].text, typed);
         QCOMPARE(asker_.boxRequests.size(), std::size_t(1));
         const toolkit::BoxRequest& box = asker_.boxRequests[0];
         QCOMPARE(box.kind, toolkit::BoxKind::Error);
@@ -95,6 +103,69 @@ private slots:
         QCOMPARE(results(*main), drawn);
         QCOMPARE(note(*main), QString("Drawn at 00:00:00.000 UTC"));
         QCOMPARE(child<QSlider>(*main, "Playersbar")->value(), 7);
+    }
+
+    // Put right after the error, the time replays the draw.
+    void badReplayInputCanBePutRight()
+    {
+        writeLeague(kDefaultLeague, kTen);
+        auto main = makeMain();
+        pick(*main, 4, msOfDay(20, 15, 3, 250));
+        const QStringList drawn = results(*main);
+        pick(*main, 4, 0);
+        asker_.answerText(QString("20:15:03"));
+        asker_.answerBox(toolkit::BoxAnswer::Ok);
+        asker_.answerText(QString("20:15:03.250"));
+        action(*main, "Replay1")->trigger();
+        QCOMPARE(asker_.textRequests.size(), std::size_t(2));
+        QCOMPARE(asker_.textRequests[1].text, QString("20:15:03"));
+        QCOMPARE(results(*main), drawn);
+        QCOMPARE(note(*main), QString("Replay of the draw at 20:15:03.250 UTC"));
+    }
+
+    // What a screen reader is told after each draw, the focus staying put:
+    // every player's club, in a short form for many players.
+    void eachDrawIsAnnounced()
+    {
+        writeLeague(kDefaultLeague, kTen);
+        auto main = makeMain();
+        const auto* announcer = child<toolkit::Announcer>(*main, "Announcer1");
+        const auto said = [&] { return announcer->text(); };
+        const auto spoken = [&](int players, const QString& form) {
+            const QStringList rows = results(*main);
+            QStringList parts;
+            for (int k = 1; k <= players; ++k)
+                parts << form.arg(k).arg(rows[k - 1] == " " ? QString("no team") : rows[k - 1]);
+            return parts.join(", ");
+        };
+
+        pick(*main, 3, msOfDay(20, 15, 3, 250));
+        QCOMPARE(said(), spoken(3, "Player %1 %2"));
+        QVERIFY(reroll(*main, 2));
+        QCOMPARE(said(), "Player 2 now " + results(*main)[1]);
+        asker_.answerText(QString("20:15:03.250"));
+        action(*main, "Replay1")->trigger();
+        QCOMPARE(said(), "Replay: " + spoken(3, "Player %1 %2"));
+
+        pick(*main, 16, 0);  // as many players as the ten clubs
+        QCOMPARE(said(), "10 players: " + spoken(10, "%1 %2"));
+    }
+
+    // A club's "&" is shown, not taken for a shortcut.
+    void resultsMenuNamesTheClubAsItIs()
+    {
+        writeLeague(kDefaultLeague, {"Brighton & Hove"});
+        auto main = makeMain();
+        pick(*main, 1, 0);
+        QCOMPARE(results(*main)[0], QString("Brighton & Hove"));
+        QMenu* menu = rightClick(*main, onRow(1));
+        QCOMPARE(action(*main, "Reroll1")->text(), QString("Draw again for player 1, now Brighton && Hove"));
+        QAccessibleInterface* items = QAccessible::queryAccessibleInterface(menu);
+        QStringList read;
+        for (int i = 0; i < items->childCount(); ++i)
+            read << items->child(i)->text(QAccessible::Name);
+        QVERIFY2(read.contains("Draw again for player 1, now Brighton & Hove"), qPrintable(read.join(" | ")));
+        menu->hide();
     }
 
     void cancelledReplayChangesNothing()
@@ -163,13 +234,19 @@ private slots:
         QMenu* menu = rightClick(*main, at);
         QCOMPARE(menu->isVisible(), row != 0);
         if (row) {
-            QCOMPARE(action(*main, "Reroll1")->text(), QString("Draw again for player %1").arg(row));
+            // Only player 1 holds a club; its long name is shortened to fit the menu.
+            const QString item = action(*main, "Reroll1")->text();
+            if (row == 1) {
+                QVERIFY2(item.startsWith("Draw again for player 1, now Koninklijke ") && item.endsWith(QChar(0x2026)),
+                         qPrintable(item));
+            } else {
+                QCOMPARE(item, rerollItem(row, " "));
+            }
             const QStringList items = shownItems(*menu);
             const QString copyKey = QKeySequence(QKeySequence::Copy).toString(QKeySequence::NativeText);
-            QCOMPARE(items,
-                     (QStringList{"Drawn at 00:00:00.000 UTC", "--", QString("Draw again for player %1").arg(row),
-                                  "Copy results\t" + copyKey, "--", "Replay a draw...", "--", "Check a draw...",
-                                  "Reveal one by one", "Undo\tCtrl+Z", "Redo\tCtrl+Shift+Z"}));
+            QCOMPARE(items, (QStringList{"Drawn at 00:00:00.000 UTC", "--", item, "Copy results\t" + copyKey, "--",
+                                         "Replay a draw...", "--", "Check a draw...", "Reveal one by one",
+                                         "Undo\tCtrl+Z", "Redo\tCtrl+Shift+Z"}));
         }
         menu->hide();
     }

@@ -649,8 +649,6 @@ private slots:
             press(Qt::Key_Tab);
         const QString focus = focusName();
         open();
-        const QWidget* bevel = main.findChild<QWidget*>(QStringLiteral("Bevel1"));
-        QVERIFY(QRect(bevel->mapToGlobal(QPoint(0, 0)), bevel->size()).contains(menu->geometry().topLeft()));
         QCOMPARE(menu->activeAction()->objectName(), QString("Replay1"));  // the first item that can be chosen
         press(Qt::Key_Escape);
         QTRY_VERIFY(!menu->isVisible());
@@ -660,13 +658,20 @@ private slots:
         main.findChild<QPushButton*>(QStringLiteral("Pick"))->click();
         const QString second = main.resultsColumn().keuze(2)->text();
         open();
+        // Beside the results column: the rows it is about stay in view.
+        for (int k = 1; k <= 3; ++k)
+            for (const QWidget* row : {static_cast<QWidget*>(main.resultsColumn().keuze(k)),
+                                       static_cast<QWidget*>(main.resultsColumn().playerNumber(k))})
+                QVERIFY(!menu->geometry().intersects(QRect(row->mapToGlobal(QPoint(0, 0)), row->size())));
         const QStringList items = shownItems(*menu);
         const QString copyKey = QKeySequence(QKeySequence::Copy).toString(QKeySequence::NativeText);
-        QCOMPARE(items,
-                 (QStringList{"Drawn at 00:00:00.000 UTC", "--", "Draw again for player 1", "Draw again for player 2",
-                              "Draw again for player 3", "Copy results\t" + copyKey, "--", "Replay a draw...", "--",
-                              "Check a draw...", "Reveal one by one", "Undo\tCtrl+Z", "Redo\tCtrl+Shift+Z"}));
-        QCOMPARE(menu->activeAction()->text(), QString("Draw again for player 1"));
+        const auto now = [&](int k) {
+            return QString("Draw again for player %1, now %2").arg(k).arg(main.resultsColumn().keuze(k)->text());
+        };
+        QCOMPARE(items, (QStringList{"Drawn at 00:00:00.000 UTC", "--", now(1), now(2), now(3),
+                                     "Copy results\t" + copyKey, "--", "Replay a draw...", "--", "Check a draw...",
+                                     "Reveal one by one", "Undo\tCtrl+Z", "Redo\tCtrl+Shift+Z"}));
+        QCOMPARE(menu->activeAction()->text(), now(1));
         press(Qt::Key_Down);
         press(Qt::Key_Return);
         QTRY_VERIFY(!menu->isVisible());

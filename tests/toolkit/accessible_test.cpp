@@ -12,6 +12,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 #include <QtTest>
@@ -25,6 +26,17 @@ class TWindow : public QMainWindow {
 class TDialog : public QDialog {
     Q_OBJECT
 };
+
+namespace {
+// The announcer's interface as it is shown: what a screen reader reads out.
+QStringList shownWith;
+const QObject* announcerShown = nullptr;
+void recordShow(QAccessibleEvent* event)
+{
+    if (event->object() == announcerShown && event->type() == QAccessible::ObjectShow)
+        shownWith << event->accessibleInterface()->text(QAccessible::Name);
+}
+}  // namespace
 
 class AccessibleTest : public QObject {
     Q_OBJECT
@@ -180,6 +192,60 @@ private slots:
 
         menu->hide();
         QCOMPARE(iface->childCount(), before);
+    }
+
+    // What a screen reader finds: a notification named by the text said
+    // last; the focus stays where it was, and nothing shows on screen.
+    void announcerIsANotificationNamedByItsText()
+    {
+        QWidget window;
+        auto* button = new QPushButton(QStringLiteral("Pick"), &window);
+        button->move(20, 20);
+        auto* announcer = new toolkit::Announcer(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        button->setFocus();
+        QAccessibleInterface* iface = of(announcer);
+        QCOMPARE(iface->role(), QAccessible::Notification);
+        QVERIFY(iface->state().invisible);
+
+        const QImage before = window.grab().toImage();
+        announcer->announce(QStringLiteral("Player 1 Genk, Player 2 Eupen"));
+        QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Player 1 Genk, Player 2 Eupen"));
+        QTRY_VERIFY(!iface->state().invisible);
+        QVERIFY(!iface->state().focusable);
+        QVERIFY(button->hasFocus());
+        QCOMPARE(window.grab().toImage(), before);
+        QCOMPARE(window.childAt(announcer->geometry().center()), nullptr);
+    }
+
+    // Each text is a new showing, the same text again included; of texts
+    // announced together (one step of the user), the last.
+    void announcerIsShownForEachText()
+    {
+        // The bus wrapper asks for the bridge, which comes on once the event
+        // loop runs; without the wrapper there is none.
+        if (qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
+            QTRY_VERIFY(QAccessible::isActive());
+        else if (!QAccessible::isActive())
+            QSKIP("needs the accessibility bridge: ctest runs this as accessible_announcer");
+        QWidget window;
+        auto* announcer = new toolkit::Announcer(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        announcerShown = announcer;
+        shownWith.clear();
+        QAccessible::installUpdateHandler(recordShow);
+        const QStringList steps{"Player 1 Genk", "Player 1 Genk", "Player 1 Eupen; Player 1 Aalst"};
+        for (const QString& step : steps) {
+            const qsizetype before = shownWith.size();
+            for (const QString& text : step.split(QStringLiteral("; ")))
+                announcer->announce(text);
+            QTRY_COMPARE(shownWith.size(), before + 1);
+        }
+        QTest::qWait(2 * toolkit::Announcer::kSettleMs);
+        QAccessible::installUpdateHandler(nullptr);
+        QCOMPARE(shownWith, QStringList({"Player 1 Genk", "Player 1 Genk", "Player 1 Aalst"}));
     }
 };
 

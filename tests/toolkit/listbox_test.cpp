@@ -4,6 +4,7 @@
 // same keys, clicks and scrolling, and must end in the same state.
 #include "toolkit/listbox.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -97,6 +98,81 @@ void work(QListView& view, const QString& script)
     }
 }
 
+std::vector<std::string> clubNames(int rows)
+{
+    std::vector<std::string> names;
+    names.reserve(static_cast<std::size_t>(rows));
+    for (int i = 0; i < rows; ++i)
+        names.push_back("Club " + std::to_string(100000000 + i));
+    return names;
+}
+
+// A stock QListView over the same rows, set up as the list box was.
+void setUpAsTheListBoxWas(QListView& stock, league::TeamList& rows)
+{
+    stock.setModel(new toolkit::TeamListModel(rows, &stock));
+    stock.setItemDelegate(new FixedRows(&stock));
+    stock.setUniformItemSizes(true);
+    stock.setLayoutMode(QListView::SinglePass);
+    stock.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    stock.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    stock.setTextElideMode(Qt::ElideNone);
+}
+
+// What assistive technology is told about a view: the focus notices with
+// the row they name; the selection notices with whether the row they name is
+// one the change selected (or deselected). Which row of a change QListView
+// names follows the shape of its ranges, which is no promise.
+struct Notice {
+    QAccessible::Event type;
+    int child;
+    QString name;
+    bool operator==(const Notice&) const = default;
+};
+constexpr int kInTheChange = -2;
+constexpr int kNotInTheChange = -3;
+
+QList<Notice>* heard = nullptr;
+const QObject* heardFrom = nullptr;
+qsizetype placed = 0;
+
+bool isSelectionNotice(QAccessible::Event type)
+{
+    return type == QAccessible::SelectionAdd || type == QAccessible::SelectionRemove ||
+           type == QAccessible::Selection || type == QAccessible::SelectionWithin;
+}
+
+void recordNotice(QAccessibleEvent* event)
+{
+    const QAccessible::Event type = event->type();
+    if (!heard || event->object() != heardFrom || (type != QAccessible::Focus && !isSelectionNotice(type)))
+        return;
+    QAccessibleInterface* about = event->accessibleInterface();
+    heard->append({type, event->child(), about ? about->text(QAccessible::Name) : QString()});
+}
+
+// Called after the view has heard of the change and sent its notices.
+void placeInChange(const QAbstractItemModel* model, const QItemSelection& selected, const QItemSelection& deselected)
+{
+    if (!heard)
+        return;
+    for (; placed < heard->size(); ++placed) {
+        Notice& n = (*heard)[placed];
+        if (!isSelectionNotice(n.type))
+            continue;
+        const QModelIndex row = model->index(n.child, 0);
+        const bool in = n.type == QAccessible::SelectionAdd      ? selected.contains(row)
+                        : n.type == QAccessible::SelectionRemove ? deselected.contains(row)
+                                                                 : true;
+        n = {n.type, in ? kInTheChange : kNotInTheChange, QString()};
+    }
+}
+
+char* toString(const Notice& n)
+{
+    return qstrdup(qPrintable(QStringLiteral("%1 child %2 '%3'").arg(int(n.type), 0, 16).arg(n.child).arg(n.name)));
+}
+
 }  // namespace
 
 class ListBoxTest : public QObject {
@@ -124,6 +200,10 @@ private slots:
         QTest::newRow("single selection") << 100 << false << "click 30; PgDown; Shift+Down; Ctrl click 60; End";
         QTest::newRow("empty list") << 0 << true << "Down; PgDown; End; click 10";
         QTest::newRow("a million rows") << 1'000'000 << true << "End; PgUp; Shift+Home; click 100";
+        QTest::newRow("select all") << 100 << true << "click 40; Ctrl+A; Ctrl click 60; Shift+Down";
+        QTest::newRow("select all, one selection") << 100 << false << "click 40; Ctrl+A";
+        QTest::newRow("select all, empty list") << 0 << true << "Ctrl+A";
+        QTest::newRow("select all of a million") << 1'000'000 << true << "Ctrl+A; Ctrl click 30; End; Shift+Up";
     }
 
     void behavesAsAStockListView()
@@ -131,26 +211,15 @@ private slots:
         QFETCH(int, rows);
         QFETCH(bool, extended);
         QFETCH(QString, script);
-        std::vector<std::string> names;
-        std::vector<std::string_view> views;
-        for (int i = 0; i < rows; ++i)
-            names.push_back("Club " + std::to_string(100000000 + i));
-        views.assign(names.begin(), names.end());
+        const std::vector<std::string> names = clubNames(rows);
         league::TeamList list(league::ListKind::Plain);
-        list.assign(views);
+        list.assign(std::vector<std::string_view>(names.begin(), names.end()));
 
         toolkit::ListBox box(list);
-        // The stock view shows the same rows, set up as the list box was.
         league::TeamList same(league::ListKind::Plain);
         same.shareFrom(list);
         QListView stock;
-        stock.setModel(new toolkit::TeamListModel(same, &stock));
-        stock.setItemDelegate(new FixedRows(&stock));
-        stock.setUniformItemSizes(true);
-        stock.setLayoutMode(QListView::SinglePass);
-        stock.setEditTriggers(QAbstractItemView::NoEditTriggers);
-        stock.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        stock.setTextElideMode(Qt::ElideNone);
+        setUpAsTheListBoxWas(stock, same);
 
         for (QListView* view : {static_cast<QListView*>(&box), &stock}) {
             view->setSelectionMode(extended ? QAbstractItemView::ExtendedSelection
@@ -164,6 +233,111 @@ private slots:
         work(box, script);
         work(stock, script);
         QCOMPARE(stateOf(box), stateOf(stock));
+    }
+
+    // A screen reader hears the row the focus frame moves to and the rows a
+    // change of selection starts with: the same notices a stock list sends.
+    void tellsAssistiveTechnologyAsAStockListView_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("extended");
+        QTest::addColumn<QString>("script");
+        QTest::newRow("arrows") << 100 << true << "Down; Down; Up; End; Home";
+        QTest::newRow("shift ranges") << 100 << true << "click 20; Shift+Down; Shift+PgDown; Shift+Up";
+        QTest::newRow("select all, then a click") << 100 << true << "Ctrl+A; click 40; Ctrl+A";
+        QTest::newRow("ctrl toggles rows") << 100 << true << "click 5; Ctrl+Down; Ctrl+Space; Ctrl+Space; Ctrl+Up";
+        QTest::newRow("single selection") << 100 << false << "Down; Down; click 60; Ctrl+A";
+        QTest::newRow("a million rows") << 1'000'000 << true << "Ctrl+A; click 100; Shift+End; Shift+Home";
+    }
+
+    void tellsAssistiveTechnologyAsAStockListView()
+    {
+        // The bus wrapper asks for the bridge, which comes on once the event
+        // loop runs; without the wrapper there is none.
+        if (qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
+            QTRY_VERIFY(QAccessible::isActive());
+        else if (!QAccessible::isActive())
+            QSKIP("needs the accessibility bridge: ctest runs this as listbox_accessibility");
+        QFETCH(int, rows);
+        QFETCH(bool, extended);
+        QFETCH(QString, script);
+        const std::vector<std::string> names = clubNames(rows);
+        league::TeamList list(league::ListKind::Plain);
+        list.assign(std::vector<std::string_view>(names.begin(), names.end()));
+        league::TeamList same(league::ListKind::Plain);
+        same.shareFrom(list);
+        toolkit::ListBox box(list);
+        QListView stock;
+        setUpAsTheListBoxWas(stock, same);
+
+        QAccessible::installUpdateHandler(recordNotice);
+        QList<Notice> notices[2];
+        QListView* views[2] = {&box, &stock};
+        for (int v = 0; v < 2; ++v) {
+            QListView* view = views[v];
+            view->setSelectionMode(extended ? QAbstractItemView::ExtendedSelection
+                                            : QAbstractItemView::SingleSelection);
+            view->resize(150, 280);
+            view->show();
+            view->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(view));
+            view->setFocus();
+            QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, view,
+                             [view](const QItemSelection& selected, const QItemSelection& deselected) {
+                                 placeInChange(view->model(), selected, deselected);
+                             });
+            heard = &notices[v];
+            heardFrom = view;
+            placed = 0;
+            work(*view, script);
+            heard = nullptr;
+            view->hide();
+        }
+        QAccessible::installUpdateHandler(nullptr);
+        QVERIFY(!notices[1].isEmpty());
+        QCOMPARE(notices[0], notices[1]);
+    }
+
+    void selectedRowsComeTopToBottom_data()
+    {
+        using Runs = QList<QPair<int, int>>;
+        QTest::addColumn<QString>("steps");  // "+first-last" selects, "-first-last" deselects
+        QTest::addColumn<Runs>("runs");
+        QTest::newRow("nothing selected") << "" << Runs{};
+        QTest::newRow("one row") << "+5-5" << Runs{{5, 5}};
+        QTest::newRow("ranges out of order") << "+30-40 +2-4" << Runs{{2, 4}, {30, 40}};
+        QTest::newRow("touching ranges are one run") << "+5-9 +2-4 +10-10" << Runs{{2, 10}};
+        QTest::newRow("overlapping ranges are one run") << "+5-20 +2-10" << Runs{{2, 20}};
+        QTest::newRow("a hole") << "+0-99 -50-50" << Runs{{0, 49}, {51, 99}};
+        QTest::newRow("all of a million") << "+0-999999" << Runs{{0, 999999}};
+    }
+
+    void selectedRowsComeTopToBottom()
+    {
+        using Runs = QList<QPair<int, int>>;
+        QFETCH(QString, steps);
+        QFETCH(Runs, runs);
+        const std::vector<std::string> names = clubNames(1'000'000);
+        league::TeamList list(league::ListKind::Plain);
+        list.assign(std::vector<std::string_view>(names.begin(), names.end()));
+        toolkit::ListBox box(list);
+        box.setSelectionMode(QAbstractItemView::ExtendedSelection);
+        for (const QString& step : steps.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QStringList ends = step.mid(1).split(QLatin1Char('-'));
+            box.selectionModel()->select(QItemSelection(box.model()->index(ends[0].toInt(), 0),
+                                                        box.model()->index(ends[1].toInt(), 0)),
+                                         step.startsWith(QLatin1Char('+')) ? QItemSelectionModel::Select
+                                                                           : QItemSelectionModel::Deselect);
+        }
+        Runs got;
+        std::vector<std::size_t> rows;
+        for (const auto& [first, last] : box.selectedRanges()) {
+            got.append({static_cast<int>(first), static_cast<int>(last)});
+            for (std::size_t r = first; r <= last; ++r)
+                rows.push_back(r);
+        }
+        QCOMPARE(got, runs);
+        QVERIFY(box.selectedRows() == rows);
     }
 
     void paintsAsAStockListView()

@@ -1,0 +1,224 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""What Orca says while a user works the program from the keyboard.
+
+Keys go in through xdotool as a user types them; what Orca says is read from
+its debug log (the `SPEECH OUTPUT: '...'` lines) as it says it. The rows and
+texts Orca should speak are read from the accessibility tree, so the check
+holds for whatever league the program shows. Qt's own file dialog, opened in
+the same run, is the control: a list Orca is known to read.
+usage: screen_reader_check.py ORCA_DEBUG_FILE
+"""
+import re
+import sys
+import time
+
+import pyatspi
+
+from atspi_client import (Failure, application, check, find, find_all, has_state, key, rows, showing, text,
+                          type_text, wait_for, window)
+
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\w+)?\s*(?:\{.*\})?\s*$")
+
+
+def plain(utterance):
+    return utterance.strip().rstrip(".").strip()
+
+
+class Orca:
+    """The utterances in Orca's debug log, read as they are written."""
+
+    def __init__(self, path):
+        self.path = path
+        self.offset = 0
+        self.heard = []
+
+    def _read(self):
+        with open(self.path, "rb") as log:
+            log.seek(self.offset)
+            chunk = log.read()
+        end = chunk.rfind(b"\n") + 1
+        self.offset += end
+        for line in chunk[:end].decode("utf-8", "replace").splitlines():
+            m = SPOKEN.search(line)
+            if m:
+                self.heard.append(m.group(1))
+
+    def mark(self):
+        self._read()
+        return len(self.heard)
+
+    def since(self, mark):
+        self._read()
+        return self.heard[mark:]
+
+    def hears(self, mark, wanted, timeout=10.0):
+        """Waits until Orca has said each of `wanted`, in order, since `mark`."""
+        wanted = [plain(w) for w in wanted]
+
+        def probe():
+            said = [plain(u) for u in self.since(mark)]
+            at = 0
+            for w in wanted:
+                while at < len(said) and said[at] != w:
+                    at += 1
+                if at == len(said):
+                    return None
+                at += 1
+            return True
+
+        try:
+            wait_for(f"Orca to say {wanted}", probe, timeout)
+        except Failure:
+            raise Failure(f"Orca did not say {wanted}; it said {self.since(mark)}")
+
+    def after(self, keys, *wanted, timeout=10.0):
+        """Presses keys (xdotool names) and waits for Orca to say `wanted`."""
+        mark = self.mark()
+        key(*keys)
+        self.hears(mark, wanted, timeout)
+        return self.since(mark)
+
+    def tab_to(self, name, most=12):
+        """Tabs until Orca names the control `name` as it takes the focus."""
+        for _ in range(most):
+            mark = self.mark()
+            key("Tab")
+            time.sleep(0.3)
+            try:
+                self.hears(mark, [name], timeout=3.0)
+                return
+            except Failure:
+                continue
+        raise Failure(f"{most} presses of Tab never reached '{name}'; Orca said {self.heard[-20:]}")
+
+
+def focus_row(list_acc):
+    """The row with the focus frame, or -1."""
+    for i in range(list_acc.childCount):
+        if has_state(list_acc.getChildAtIndex(i), pyatspi.STATE_FOCUSED):
+            return i
+    return -1
+
+
+def arrows_name_rows(orca, list_acc, moves):
+    """After each key of `moves` ("Down", "shift+Up", ...) Orca names the row
+    the focus frame moved to."""
+    names = rows(list_acc)
+    check(len(names) >= 3, f"'{list_acc.name}' shows {len(names)} rows")
+    at = focus_row(list_acc)
+    for keys in moves:
+        at = max(at - 1, 0) if keys.endswith("Up") else min(at + 1, len(names) - 1)
+        orca.after((keys,), names[at])
+        check(focus_row(list_acc) == at, f"the focus frame is on row {focus_row(list_acc)}, want {at}")
+
+
+def drawn(main, players):
+    return [text(find(main, "label", f"Player {k} team")).strip() for k in range(1, players + 1)]
+
+
+def main_window(orca, app, main):
+    print("-- arrows in Selected Teams name the rows")
+    orca.hears(0, ["Selected Teams"], timeout=20)
+    arrows_name_rows(orca, find(main, "list", "Selected Teams"), ["Down", "Down", "Up"])
+
+    print("-- arrows in Available Teams name the rows, with Shift as well")
+    orca.after(("Tab",), "Available Teams")
+    arrows_name_rows(orca, find(main, "list", "Available Teams"), ["Down", "shift+Down", "shift+Down", "Up"])
+
+    print("-- every club may be drawn; four players")
+    key("ctrl+a")
+    orca.after(("Tab",), "Players selected slider 1")
+    orca.after(("Right", "Right", "Right"), "4")
+    orca.after(("Tab",), "Select push button")
+    key("space")
+    orca.tab_to("Pick push button")
+
+    print("-- Pick: Orca says the draw, the focus stays on Pick")
+    pick = find(main, "push button", "Pick")
+    mark = orca.mark()
+    key("space")
+    teams = wait_for("a draw", lambda: (lambda t: t if all(t) else None)(drawn(main, 4)))
+    orca.hears(mark, ["notification " + ", ".join(f"Player {k} {t}" for k, t in enumerate(teams, 1))])
+    check(has_state(pick, pyatspi.STATE_FOCUSED), "Pick lost the focus")
+
+    print("-- the results menu by keys names each player's club; a new draw for player 2 is said")
+    orca.after(("shift+F10",), f"Draw again for player 1, now {teams[0]}")
+    orca.after(("Down",), f"Draw again for player 2, now {teams[1]}")
+    mark = orca.mark()
+    key("Return")
+    again = wait_for("player 2 drawn again", lambda: (lambda t: t if t[1] != teams[1] else None)(drawn(main, 4)))
+    orca.hears(mark, [f"notification Player 2 now {again[1]}"])
+    wait_for("the focus back on Pick", lambda: has_state(pick, pyatspi.STATE_FOCUSED))
+
+    print("-- a replay: a time that is not one is shown wrong, then offered again to put right")
+    orca.after(("shift+F10",), f"Draw again for player 1, now {again[0]}")
+    # Up from the top wraps to the end: past Undo, Reveal and Check to Replay.
+    orca.after(("Up", "Up", "Up", "Up"), "Replay a draw...")
+    orca.after(("Return",), "Replay a draw dialog")
+    instant = text(find(window(app, "dialog", "Replay a draw"), "text", None))
+    key("ctrl+a")
+    type_text("25:61")
+    orca.after(("Return",), "This is not a time of day. Type the time the draw started as hh:mm:ss.zzz in UTC, "
+               "for example 20:15:03.250")
+    key("Return")
+    field = wait_for("the replay box back with the time typed",
+                     lambda: next((f for f in find_all(window(app, "dialog", "Replay a draw"), "text")
+                                   if text(f) == "25:61"), None))
+    check(showing(field), "the replay box is not shown")
+    key("ctrl+a")
+    type_text(instant)
+    mark = orca.mark()
+    key("Return")
+    orca.hears(mark, ["notification Replay: " + ", ".join(f"Player {k} {t}" for k, t in enumerate(teams, 1))])
+    check(drawn(main, 4) == teams, f"the replay gave {drawn(main, 4)}, want {teams}")
+    wait_for("the focus back on Pick", lambda: has_state(pick, pyatspi.STATE_FOCUSED))
+
+
+def file_dialog_list(orca, keys):
+    """Opens Qt's own file dialog with `keys`; Shift+Tab reaches its list."""
+    orca.after(keys, "Open a League file dialog Files of type:")
+    orca.after(("shift+Tab",), "Files tree")
+
+
+def control(orca):
+    print("-- control: Qt's own file list, in Load League, names its rows")
+    orca.tab_to("Load League push button")
+    file_dialog_list(orca, ("space",))
+    orca.after(("Down",), "three.lea")
+    orca.after(("Up",), "belgium first division.lea")
+    orca.after(("Escape",), "Load League push button")
+
+
+def editor(orca, app):
+    print("-- arrows in the editor's list name the rows")
+    orca.after(("alt",), "League")
+    orca.after(("Down",), "Load")
+    orca.after(("Down",), "Change/Create")
+    orca.after(("Return",), "League teams")
+    editor = window(app, "dialog", "Create/Change League file")
+    orca.after(("alt+l",), "Open")
+    file_dialog_list(orca, ("o",))
+    orca.after(("Down",), "three.lea")
+    orca.after(("Return",), "List with 3 items")
+    arrows_name_rows(orca, find(editor, "list", "League teams"), ["Down", "Down", "Up"])
+    orca.after(("alt+F4",), "Do you want to save the current league")
+    orca.after(("n",), "Load League push button")
+
+
+def run():
+    orca = Orca(sys.argv[1])
+    app = application()
+    main = window(app, "frame", "Veldor Team  Picker v2.0")
+    main_window(orca, app, main)
+    control(orca)
+    editor(orca, app)
+    print("-- closing the main window ends the program")
+    key("alt+F4")
+
+
+if __name__ == "__main__":
+    try:
+        run()
+    except Failure as failure:
+        print(f"FAIL: {failure}", file=sys.stderr)
+        sys.exit(1)
