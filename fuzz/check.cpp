@@ -19,7 +19,10 @@ void checkSorted(const league::TeamList& list)
         check(ab <= 0, "sorted list out of order");
         check((ab == 0) == (a == b), "compareNames is 0 only for equal bytes");
         check(sign(league::compareNames(b, a)) == -sign(ab), "compareNames is antisymmetric");
-        check(league::detail::sortKey(a) <= league::detail::sortKey(b), "row key contradicts compareNames");
+        league::detail::FoldCursor ca, cb;
+        check(league::detail::foldedChunk(a, league::isValidUtf8(a), ca) <=
+                  league::detail::foldedChunk(b, league::isValidUtf8(b), cb),
+              "row key contradicts compareNames");
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "league/leaguefile.h"
 #include "league/teamlist.h"
+#include "support/teamlists.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -44,7 +45,7 @@ void loadSaveLoad(league::ListKind kind, const std::vector<std::string_view>& na
 {
     league::TeamList list(kind);
     try {
-        list.assign(names);
+        assignNames(list, names);
     } catch (const league::LeagueError&) {
         // Only a name over the limit is refused, and then nothing changes.
         bool tooLong = false;
@@ -63,7 +64,7 @@ void loadSaveLoad(league::ListKind kind, const std::vector<std::string_view>& na
 
     const std::string saved = league::formatLeague(list);
     league::TeamList again(kind);
-    again.assign(league::splitLeague(saved));
+    assignNames(again, league::splitLeague(saved));
     fuzz::check(fuzz::sameNames(fuzz::namesOf(again), first), "load, save, load gave other names");
 }
 

@@ -7,6 +7,7 @@
 
 #include "league/leaguefile.h"
 #include "league/teamlist.h"
+#include "support/teamlists.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -83,12 +84,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     fuzz::checkSorted(added);
     league::TeamList assignedSome(league::ListKind::Sorted);
-    assignedSome.assign(some);
+    assignNames(assignedSome, some);
     fuzz::check(fuzz::sameNames(fuzz::namesOf(added), fuzz::namesOf(assignedSome)),
                 "adding one by one and assigning sort differently");
 
     league::TeamList assigned(league::ListKind::Sorted);
-    assigned.assign(views);
+    assignNames(assigned, views);
     fuzz::checkSorted(assigned);
     std::vector<std::string_view> mine = fuzz::namesOf(assigned);
     std::vector<std::string_view> theirs = views;

@@ -39,14 +39,24 @@ char32_t cp1252CodePoint(unsigned char byte);
 // What the list's row keys are made of.
 namespace league::detail {
 
-// The first eight folded bytes, big-endian, zero-padded: comparing two keys
-// as integers compares those prefixes. Unequal keys order two names the way
-// compareNames does; equal keys say nothing.
-std::uint64_t sortKey(std::string_view name);
+// Where reading a name's folded bytes stands between two chunks: the byte
+// the character to read next starts at, and how many bytes of its folded
+// form were read already (ß folds to two, and a chunk may end between them).
+struct FoldCursor {
+    std::uint16_t pos = 0;
+    std::uint8_t taken = 0;
+};
 
-// The same for folded bytes 8 * chunk onwards, for sorting names that tie on
-// their first keys; sortKey(name) == chunkKey(name, utf8, 0).
-std::uint64_t chunkKey(std::string_view name, bool utf8, std::size_t chunk);
+// The next seven folded bytes of a name from `cursor` on, big-endian in the
+// top seven bytes, zero-padded, and in the lowest byte how many there were
+// (7: more may follow). Of two names read to the same point, the integers
+// order them as their folded bytes do, a name that ends first coming first;
+// a count below 7 says the name has ended. utf8: the whole name is valid
+// UTF-8. Moves the cursor past the bytes read. Names up to 65535 bytes.
+std::uint64_t foldedChunk(std::string_view name, bool utf8, FoldCursor& cursor);
+
+// The same for raw bytes from `pos` on, which break ties of folded bytes.
+std::uint64_t rawChunk(std::string_view name, std::size_t pos);
 
 // Compares the folded bytes only (no tie-break); 0 when equal but for case
 // and accents.

@@ -2,7 +2,6 @@
 
 #include "league/collation.h"
 #include "league/errors.h"
-#include "league/linesplit.h"
 
 #include <algorithm>
 #include <bit>
@@ -87,37 +86,25 @@ void radixSortByKey(Row* first, Row* last, int shift)
     }
 }
 
-// Sorts rows by their keys, then each run of equal keys by the next eight
-// folded bytes, and so on: most of the work is integer work on the rows
-// themselves, not string compares that chase names through the buffer. Runs
-// that still tie after a few chunks, or whose names have ended, get the full
-// comparison. Keys are restored to the first chunk on the way out.
-template <class Row, class FullLess>
-void sortByChunks(std::string_view text, Row* first, Row* last, std::size_t chunk, const FullLess& fullLess)
+// A chunk holds seven bytes and their count: fewer than seven, the name ended.
+constexpr std::uint64_t kFullChunk = 7;
+
+bool endsName(std::uint64_t key)
 {
-    constexpr std::size_t kMaxChunk = 8;
-    radixSortByKey(first, last, 56);
-    for (Row* run = first; run != last;) {
-        Row* end = run + 1;
-        while (end != last && end->key == run->key)
-            ++end;
-        if (end - run > 1) {
-            const std::uint64_t key = run->key;
-            if ((key & 0xFF) == 0 || chunk + 1 >= kMaxChunk) {
-                // Often a run of one name repeated: nothing to sort then.
-                const std::string_view name = text.substr(run->offset, run->length);
-                if (!std::all_of(run + 1, end, [&](const Row& r) { return text.substr(r.offset, r.length) == name; }))
-                    std::sort(run, end, fullLess);
-            } else {
-                for (Row* r = run; r != end; ++r)
-                    r->key = detail::chunkKey(text.substr(r->offset, r->length), !r->cp1252, chunk + 1);
-                sortByChunks(text, run, end, chunk + 1, fullLess);
-                for (Row* r = run; r != end; ++r)
-                    r->key = key;
-            }
-        }
-        run = end;
-    }
+    return (key & 0xFF) < kFullChunk;
+}
+
+// The tie loops read names in the rows' order, no longer the text's: ask for
+// the name a few rows ahead while working on this one.
+constexpr std::ptrdiff_t kAhead = 8;
+
+inline void prefetch(const char* p)
+{
+#if defined(__GNUC__)
+    __builtin_prefetch(p);
+#else
+    (void)p;
+#endif
 }
 
 }  // namespace
@@ -174,25 +161,111 @@ void TeamList::checkRoom(std::size_t extraRows, std::size_t extraBytes) const
         cannotInsert();
 }
 
-bool TeamList::rowLess(const std::string& text, const Row& a, const Row& b)
+// Every key holds the first folded chunk of its name. Sorts by the keys,
+// then each run of equal keys by the next chunk of folded bytes, and names
+// whose folded bytes are all the same by their raw bytes, seven at a time
+// likewise: integer work on the rows, each name read once a chunk, so the
+// cost of a name is bounded by its length whatever the other names are.
+// The first keys are restored on the way out.
+void TeamList::sortRows(std::string_view text, Row* first, Row* last)
 {
-    if (a.key != b.key)
-        return a.key < b.key;
-    return detail::compareKnown({text.data() + a.offset, a.length}, !a.cp1252, {text.data() + b.offset, b.length},
-                                !b.cp1252) < 0;
+    radixSortByKey(first, last, 56);
+    for (Row* run = first; run != last;) {
+        Row* end = run + 1;
+        while (end != last && end->key == run->key)
+            ++end;
+        if (end - run > 1) {
+            const std::uint64_t key = run->key;
+            const bool folded = !endsName(key);
+            nextChunk(text, run, end, true, folded, true);
+            sortTies(text, run, end, folded);
+            for (Row* r = run; r != end; ++r)
+                r->key = key;
+        }
+        run = end;
+    }
+}
+
+// Puts the next chunk of each name in its key: folded bytes or raw ones;
+// from folded to raw bytes the name is read again from its start. fresh:
+// the keys hold the first chunk and the cursors nothing yet.
+void TeamList::nextChunk(std::string_view text, Row* first, Row* last, bool folded, bool nextFolded, bool fresh)
+{
+    for (Row* r = first; r != last; ++r) {
+        if (last - r > kAhead)
+            prefetch(text.data() + r[kAhead].offset + (fresh ? 0 : r[kAhead].cursor));
+        const std::string_view name = text.substr(r->offset, r->length);
+        if (nextFolded) {
+            detail::FoldCursor cursor{static_cast<std::uint16_t>(r->cursor), static_cast<std::uint8_t>(r->taken)};
+            if (fresh) {
+                cursor = {};
+                detail::foldedChunk(name, !r->cp1252, cursor);
+            }
+            r->key = detail::foldedChunk(name, !r->cp1252, cursor);
+            r->cursor = cursor.pos;
+            r->taken = cursor.taken;
+        } else {
+            const std::size_t at = folded ? 0 : r->cursor;
+            r->key = detail::rawChunk(name, at);
+            r->cursor = static_cast<std::uint32_t>(at + kFullChunk);
+        }
+    }
+}
+
+// Rows whose names tie on everything before the chunk in their keys.
+// folded: the keys hold folded bytes, else raw ones.
+void TeamList::sortTies(std::string_view text, Row* first, Row* last, bool folded)
+{
+    for (;;) {
+        radixSortByKey(first, last, 56);
+        if (first->key != (last - 1)->key)
+            break;
+        // One run: on to the next chunk without a deeper call, however long
+        // the names tie.
+        const std::uint64_t key = first->key;
+        if (!folded && endsName(key))
+            return;  // the same bytes
+        const bool nextFolded = !endsName(key) && folded;
+        nextChunk(text, first, last, folded, nextFolded, false);
+        folded = nextFolded;
+    }
+    for (Row* run = first; run != last;) {
+        Row* end = run + 1;
+        while (end != last && end->key == run->key)
+            ++end;
+        if (end - run > 1 && (folded || !endsName(run->key))) {
+            const bool nextFolded = folded && !endsName(run->key);
+            nextChunk(text, run, end, folded, nextFolded, false);
+            sortTies(text, run, end, nextFolded);
+        }
+        run = end;
+    }
 }
 
 bool TeamList::less(const Row& a, const Row& b) const
 {
-    return rowLess(text(), a, b);
+    if (a.key != b.key)
+        return a.key < b.key;
+    return detail::compareKnown(view(a), !a.cp1252, view(b), !b.cp1252) < 0;
 }
 
-TeamList::Row TeamList::rowFor(std::string_view name, std::size_t offset)
+void TeamList::makeKey(Row& row, std::string_view name)
+{
+    const bool utf8 = isValidUtf8(name);
+    row.cp1252 = utf8 ? 0u : 1u;
+    detail::FoldCursor cursor;
+    row.key = detail::foldedChunk(name, utf8, cursor);
+}
+
+// A plain list orders nothing, so its rows carry no keys.
+TeamList::Row TeamList::rowFor(std::string_view name, std::size_t offset, ListKind kind)
 {
     static_assert(sizeof(Row) == 16, "a million rows should cost 16 MB");
-    const bool utf8 = isValidUtf8(name);
-    return Row{detail::chunkKey(name, utf8, 0), static_cast<std::uint32_t>(offset),
-               static_cast<std::uint32_t>(name.size()), utf8 ? 0u : 1u};
+    static_assert(kMaxNameBytes < (1u << 12), "a row's length and cursor hold any name's");
+    Row row{0, static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(name.size()), 0, 0, 0};
+    if (kind == ListKind::Sorted)
+        makeKey(row, name);
+    return row;
 }
 
 void TeamList::ownRows()
@@ -238,7 +311,7 @@ std::size_t TeamList::add(std::string_view name)
         std::vector<Row>& rows = *rows_;
         if (rows.size() == rows.capacity())
             rows.reserve(std::min(maxRows(), std::max<std::size_t>(16, rows.size() + rows.size() / 2)));
-        row = rowFor(name, text_->size());
+        row = rowFor(name, text_->size(), kind_);
         text_->append(name);
         if (kind_ == ListKind::Plain) {
             position = rows.size();
@@ -308,35 +381,6 @@ void TeamList::remove(std::size_t position)
         observer_->removeDone(position);
 }
 
-void TeamList::assign(const std::vector<std::string_view>& names)
-{
-    std::size_t total = 0;
-    for (const std::string_view name : names) {
-        if (name.size() > kMaxNameBytes)
-            nameTooLong();
-        total += name.size();
-    }
-    if (names.size() > maxRows() || total > kMaxTextBytes)
-        cannotInsert();
-
-    try {
-        auto text = std::make_shared<std::string>();
-        text->reserve(total);
-        auto rows = std::make_shared<std::vector<Row>>();
-        rows->reserve(names.size());
-        for (const std::string_view name : names) {
-            rows->push_back(rowFor(name, text->size()));
-            text->append(name);
-        }
-        if (kind_ == ListKind::Sorted && !rows->empty())
-            sortByChunks(std::string_view(*text), rows->data(), rows->data() + rows->size(), 0,
-                         [&text](const Row& a, const Row& b) { return rowLess(*text, a, b); });
-        install(std::move(text), std::move(rows), total);
-    } catch (const std::bad_alloc&) {
-        cannotInsert();
-    }
-}
-
 void TeamList::shareFrom(const TeamList& other)
 {
     if (&other == this)
@@ -381,9 +425,11 @@ void TeamList::assignRows(const TeamList& source, const std::vector<std::size_t>
         // Rows taken from a sorted list in its order are already sorted.
         const bool sorted = source.kind_ == ListKind::Sorted && std::is_sorted(positions.begin(), positions.end());
         if (kind_ == ListKind::Sorted && !sorted && !rows->empty()) {
-            const std::string& text = source.text();
-            sortByChunks(std::string_view(text), rows->data(), rows->data() + rows->size(), 0,
-                         [&text](const Row& a, const Row& b) { return rowLess(text, a, b); });
+            const std::string_view text = source.text();
+            if (source.kind_ == ListKind::Plain)
+                for (Row& row : *rows)
+                    makeKey(row, text.substr(row.offset, row.length));
+            sortRows(text, rows->data(), rows->data() + rows->size());
         }
         install(source.text_, std::move(rows), live);
     } catch (const std::bad_alloc&) {
@@ -391,41 +437,49 @@ void TeamList::assignRows(const TeamList& source, const std::vector<std::size_t>
     }
 }
 
-std::size_t TeamList::adoptText(std::string&& bytes)
+TeamList::Spans::Spans(const TeamList& forList, std::string_view text, std::size_t count)
+    : text_(text), keyed_(forList.kind_ == ListKind::Sorted)
 {
-    const std::string_view text = detail::leagueText(bytes);
-    if (text.size() > kMaxTextBytes)
+    if (text.size() > kMaxTextBytes || count > maxRows())
         cannotInsert();
-    const std::size_t count = detail::countNames(text);
-    if (count > maxRows())
-        cannotInsert();
+    rows_.reserve(count);
+}
 
-    auto rows = std::make_shared<std::vector<Row>>();
-    rows->reserve(count);
-    std::size_t tooLongLine = 0;
-    std::size_t live = 0;
-    detail::forEachName(text, [&](std::size_t offset, std::size_t length) {
-        if (length > kMaxNameBytes) {
-            tooLongLine = rows->size() + 1;
-            return false;
+void TeamList::Spans::add(std::size_t offset, std::size_t length, bool ascii)
+{
+    if (length > kMaxNameBytes)
+        nameTooLong();
+    if (offset > text_.size() || length > text_.size() - offset)
+        throw std::out_of_range("a name outside its text");
+    Row row{0, static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(length), 0, 0, 0};
+    if (keyed_) {
+        const std::string_view name = text_.substr(offset, length);
+        if (ascii) {
+            detail::FoldCursor cursor;
+            row.key = detail::foldedChunk(name, true, cursor);
+        } else {
+            makeKey(row, name);
         }
-        rows->push_back(rowFor(text.substr(offset, length), offset));
-        live += length;
-        return true;
-    });
-    if (tooLongLine != 0)
-        return tooLongLine;
+    }
+    rows_.push_back(row);
+    live_ += length;
+}
 
-    bytes.resize(text.size());
-    // The text stays as long as the list: no room left over from reading.
-    if (bytes.capacity() - bytes.size() > bytes.size() / 16 + 64)
-        bytes.shrink_to_fit();
-    if (kind_ == ListKind::Sorted && !rows->empty())
-        sortByChunks(std::string_view(bytes), rows->data(), rows->data() + rows->size(), 0,
-                     [&bytes](const Row& a, const Row& b) { return rowLess(bytes, a, b); });
-    auto owned = std::make_shared<std::string>(std::move(bytes));
-    install(std::move(owned), std::move(rows), live);
-    return 0;
+void TeamList::adopt(std::string&& text, Spans&& spans)
+{
+    if (spans.text_.data() != text.data() || spans.text_.size() != text.size())
+        throw std::invalid_argument("spans of another text");
+    if (spans.rows_.size() > maxRows())
+        cannotInsert();
+    auto rows = std::make_shared<std::vector<Row>>(std::move(spans.rows_));
+    if (kind_ == ListKind::Sorted && !rows->empty()) {
+        if (!spans.keyed_)
+            for (Row& row : *rows)
+                makeKey(row, std::string_view(text).substr(row.offset, row.length));
+        sortRows(text, rows->data(), rows->data() + rows->size());
+    }
+    auto owned = std::make_shared<std::string>(std::move(text));
+    install(std::move(owned), std::move(rows), spans.live_);
 }
 
 void TeamList::install(Text text, Rows rows, std::size_t liveBytes)

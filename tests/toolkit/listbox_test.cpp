@@ -4,6 +4,8 @@
 // same keys, clicks and scrolling, and must end in the same state.
 #include "toolkit/listbox.h"
 
+#include "support/teamlists.h"
+
 #include <QApplication>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -132,12 +134,10 @@ private slots:
         QFETCH(bool, extended);
         QFETCH(QString, script);
         std::vector<std::string> names;
-        std::vector<std::string_view> views;
         for (int i = 0; i < rows; ++i)
             names.push_back("Club " + std::to_string(100000000 + i));
-        views.assign(names.begin(), names.end());
         league::TeamList list(league::ListKind::Plain);
-        list.assign(views);
+        assignNames(list, names);
 
         toolkit::ListBox box(list);
         // The stock view shows the same rows, set up as the list box was.
@@ -172,7 +172,7 @@ private slots:
         for (int i = 0; i < 40; ++i)
             names.push_back("Club " + std::to_string(i));
         league::TeamList list(league::ListKind::Plain);
-        list.assign(std::vector<std::string_view>(names.begin(), names.end()));
+        assignNames(list, names);
         toolkit::ListBox box(list);
         QListView stock;
         stock.setModel(box.model());
