@@ -55,6 +55,29 @@ struct FoldCursor {
 // UTF-8. Moves the cursor past the bytes read. Names up to 65535 bytes.
 std::uint64_t foldedChunk(std::string_view name, bool utf8, FoldCursor& cursor);
 
+// The same, inline where the next eight bytes are plain ASCII, as they are
+// for most names: the sort calls it once a name and chunk.
+inline std::uint64_t nextFoldedChunk(std::string_view name, bool utf8, FoldCursor& cursor)
+{
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    if (cursor.taken == 0 && cursor.pos + std::size_t{8} <= name.size()) {
+        std::uint64_t word = 0;
+        for (int i = 0; i < 8; ++i)  // one byte-swapping load
+            word = (word << 8) | static_cast<unsigned char>(name[cursor.pos + i]);
+        if ((word & kHighBits) == 0) {
+            cursor.pos = static_cast<std::uint16_t>(cursor.pos + 7);
+            // Lower case of eight bytes at once: adds that carry into a
+            // byte's top bit exactly when it is at least 'A', or above 'Z'.
+            const std::uint64_t atLeastA = word + kOnes * (0x80 - 'A');
+            const std::uint64_t aboveZ = word + kOnes * (0x80 - 'Z' - 1);
+            const std::uint64_t lower = word | (((atLeastA ^ aboveZ) & kHighBits) >> 2);
+            return (lower & ~std::uint64_t{0xFF}) | 7;
+        }
+    }
+    return foldedChunk(name, utf8, cursor);
+}
+
 // The same for raw bytes from `pos` on, which break ties of folded bytes.
 std::uint64_t rawChunk(std::string_view name, std::size_t pos);
 

@@ -2,6 +2,7 @@
 
 #include "league/collation.h"
 #include "league/errors.h"
+#include "league/rowsort.h"
 
 #include <algorithm>
 #include <bit>
@@ -22,89 +23,6 @@ using errors::cannotInsert;
 [[noreturn]] void nameTooLong()
 {
     throw LeagueError("Team name is longer than " + std::to_string(kMaxNameBytes) + " bytes");
-}
-
-// Sorts rows by their keys alone: an in-place most-significant-byte radix
-// sort (American flag sort), so sorting needs no second array and a load
-// peaks at the file and its rows. `shift` is the bit position of the byte
-// that decides at this depth.
-template <class Row>
-void radixSortByKey(Row* first, Row* last, int shift)
-{
-    constexpr std::ptrdiff_t kSmall = 128;
-    for (;;) {
-        if (last - first <= kSmall) {
-            std::sort(first, last, [](const Row& a, const Row& b) { return a.key < b.key; });
-            return;
-        }
-        std::size_t counts[256] = {};
-        for (const Row* r = first; r != last; ++r)
-            ++counts[(r->key >> shift) & 0xFF];
-        if (counts[(first->key >> shift) & 0xFF] == static_cast<std::size_t>(last - first)) {
-            // One bucket: go straight to the highest byte in which the keys differ.
-            std::uint64_t any = 0, all = ~std::uint64_t{0};
-            for (const Row* r = first; r != last; ++r) {
-                any |= r->key;
-                all &= r->key;
-            }
-            // Bytes above this one are the same in every row by now.
-            const std::uint64_t differ = any ^ all;
-            if (differ == 0)
-                return;
-            shift = (63 - std::countl_zero(differ)) / 8 * 8;
-            continue;
-        }
-        Row* heads[256];
-        Row* ends[256];
-        Row* at = first;
-        for (int b = 0; b < 256; ++b) {
-            heads[b] = at;
-            at += counts[b];
-            ends[b] = at;
-        }
-        for (int b = 0; b < 256; ++b) {
-            while (heads[b] != ends[b]) {
-                Row moving = *heads[b];
-                int to = static_cast<int>((moving.key >> shift) & 0xFF);
-                while (to != b) {
-                    std::swap(moving, *heads[to]++);
-                    to = static_cast<int>((moving.key >> shift) & 0xFF);
-                }
-                *heads[b]++ = moving;
-            }
-        }
-        if (shift == 0)
-            return;
-        Row* start = first;
-        for (int b = 0; b < 256; ++b) {
-            Row* end = start + counts[b];
-            if (counts[b] > 1)
-                radixSortByKey(start, end, shift - 8);
-            start = end;
-        }
-        return;
-    }
-}
-
-// A chunk holds seven bytes and their count: fewer than seven, the name ended.
-constexpr std::uint64_t kFullChunk = 7;
-
-bool endsName(std::uint64_t key)
-{
-    return (key & 0xFF) < kFullChunk;
-}
-
-// The tie loops read names in the rows' order, no longer the text's: ask for
-// the name a few rows ahead while working on this one.
-constexpr std::ptrdiff_t kAhead = 8;
-
-inline void prefetch(const char* p)
-{
-#if defined(__GNUC__)
-    __builtin_prefetch(p);
-#else
-    (void)p;
-#endif
 }
 
 }  // namespace
@@ -161,87 +79,6 @@ void TeamList::checkRoom(std::size_t extraRows, std::size_t extraBytes) const
         cannotInsert();
 }
 
-// Every key holds the first folded chunk of its name. Sorts by the keys,
-// then each run of equal keys by the next chunk of folded bytes, and names
-// whose folded bytes are all the same by their raw bytes, seven at a time
-// likewise: integer work on the rows, each name read once a chunk, so the
-// cost of a name is bounded by its length whatever the other names are.
-// The first keys are restored on the way out.
-void TeamList::sortRows(std::string_view text, Row* first, Row* last)
-{
-    radixSortByKey(first, last, 56);
-    for (Row* run = first; run != last;) {
-        Row* end = run + 1;
-        while (end != last && end->key == run->key)
-            ++end;
-        if (end - run > 1) {
-            const std::uint64_t key = run->key;
-            const bool folded = !endsName(key);
-            nextChunk(text, run, end, true, folded, true);
-            sortTies(text, run, end, folded);
-            for (Row* r = run; r != end; ++r)
-                r->key = key;
-        }
-        run = end;
-    }
-}
-
-// Puts the next chunk of each name in its key: folded bytes or raw ones;
-// from folded to raw bytes the name is read again from its start. fresh:
-// the keys hold the first chunk and the cursors nothing yet.
-void TeamList::nextChunk(std::string_view text, Row* first, Row* last, bool folded, bool nextFolded, bool fresh)
-{
-    for (Row* r = first; r != last; ++r) {
-        if (last - r > kAhead)
-            prefetch(text.data() + r[kAhead].offset + (fresh ? 0 : r[kAhead].cursor));
-        const std::string_view name = text.substr(r->offset, r->length);
-        if (nextFolded) {
-            detail::FoldCursor cursor{static_cast<std::uint16_t>(r->cursor), static_cast<std::uint8_t>(r->taken)};
-            if (fresh) {
-                cursor = {};
-                detail::foldedChunk(name, !r->cp1252, cursor);
-            }
-            r->key = detail::foldedChunk(name, !r->cp1252, cursor);
-            r->cursor = cursor.pos;
-            r->taken = cursor.taken;
-        } else {
-            const std::size_t at = folded ? 0 : r->cursor;
-            r->key = detail::rawChunk(name, at);
-            r->cursor = static_cast<std::uint32_t>(at + kFullChunk);
-        }
-    }
-}
-
-// Rows whose names tie on everything before the chunk in their keys.
-// folded: the keys hold folded bytes, else raw ones.
-void TeamList::sortTies(std::string_view text, Row* first, Row* last, bool folded)
-{
-    for (;;) {
-        radixSortByKey(first, last, 56);
-        if (first->key != (last - 1)->key)
-            break;
-        // One run: on to the next chunk without a deeper call, however long
-        // the names tie.
-        const std::uint64_t key = first->key;
-        if (!folded && endsName(key))
-            return;  // the same bytes
-        const bool nextFolded = !endsName(key) && folded;
-        nextChunk(text, first, last, folded, nextFolded, false);
-        folded = nextFolded;
-    }
-    for (Row* run = first; run != last;) {
-        Row* end = run + 1;
-        while (end != last && end->key == run->key)
-            ++end;
-        if (end - run > 1 && (folded || !endsName(run->key))) {
-            const bool nextFolded = folded && !endsName(run->key);
-            nextChunk(text, run, end, folded, nextFolded, false);
-            sortTies(text, run, end, nextFolded);
-        }
-        run = end;
-    }
-}
-
 bool TeamList::less(const Row& a, const Row& b) const
 {
     if (a.key != b.key)
@@ -254,7 +91,7 @@ void TeamList::makeKey(Row& row, std::string_view name)
     const bool utf8 = isValidUtf8(name);
     row.cp1252 = utf8 ? 0u : 1u;
     detail::FoldCursor cursor;
-    row.key = detail::foldedChunk(name, utf8, cursor);
+    row.key = detail::nextFoldedChunk(name, utf8, cursor);
 }
 
 // A plain list orders nothing, so its rows carry no keys.
@@ -429,7 +266,7 @@ void TeamList::assignRows(const TeamList& source, const std::vector<std::size_t>
             if (source.kind_ == ListKind::Plain)
                 for (Row& row : *rows)
                     makeKey(row, text.substr(row.offset, row.length));
-            sortRows(text, rows->data(), rows->data() + rows->size());
+            detail::sortRows(std::string_view(text), rows->data(), rows->data() + rows->size());
         }
         install(source.text_, std::move(rows), live);
     } catch (const std::bad_alloc&) {
@@ -456,7 +293,7 @@ void TeamList::Spans::add(std::size_t offset, std::size_t length, bool ascii)
         const std::string_view name = text_.substr(offset, length);
         if (ascii) {
             detail::FoldCursor cursor;
-            row.key = detail::foldedChunk(name, true, cursor);
+            row.key = detail::nextFoldedChunk(name, true, cursor);
         } else {
             makeKey(row, name);
         }
@@ -476,7 +313,7 @@ void TeamList::adopt(std::string&& text, Spans&& spans)
         if (!spans.keyed_)
             for (Row& row : *rows)
                 makeKey(row, std::string_view(text).substr(row.offset, row.length));
-        sortRows(text, rows->data(), rows->data() + rows->size());
+        detail::sortRows(std::string_view(text), rows->data(), rows->data() + rows->size());
     }
     auto owned = std::make_shared<std::string>(std::move(text));
     install(std::move(owned), std::move(rows), spans.live_);

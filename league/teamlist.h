@@ -109,9 +109,6 @@ private:
 
     static Row rowFor(std::string_view name, std::size_t offset, ListKind kind);
     static void makeKey(Row& row, std::string_view name);
-    static void sortRows(std::string_view text, Row* first, Row* last);
-    static void sortTies(std::string_view text, Row* first, Row* last, bool folded);
-    static void nextChunk(std::string_view text, Row* first, Row* last, bool folded, bool nextFolded, bool fresh);
     bool less(const Row& a, const Row& b) const;
     const std::string& text() const;
     std::string_view view(const Row& r) const { return {text_->data() + r.offset, r.length}; }
