@@ -268,9 +268,9 @@ void loadPhases(benchmark::State& state)
         league::detail::forEachName(bytes, [&](std::size_t offset, std::size_t length, bool ascii) {
             const std::string_view name = std::string_view(bytes).substr(offset, length);
             const bool utf8 = ascii || league::isValidUtf8(name);
-            league::detail::FoldCursor cursor;
-            rows.push_back(Row{league::detail::foldedChunk(name, utf8, cursor), static_cast<std::uint32_t>(offset),
-                               static_cast<std::uint32_t>(length), utf8 ? 0u : 1u, 0, 0});
+            Row row{0, static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(length), utf8 ? 0u : 1u, 0, 0};
+            league::detail::setFirstKey(row, name, utf8);
+            rows.push_back(row);
         });
         keys += since(start);
         league::detail::radixSortByKey(rows.data(), rows.data() + rows.size(), 56);

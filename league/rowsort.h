@@ -2,8 +2,8 @@
 // The sort of a sorted team list's rows, by keys alone. A row is 16 bytes:
 // `key` (a chunk, see collation.h), `offset` and `length` of its name in the
 // text, `cp1252` (not valid UTF-8), and `cursor` and `taken`, where the sort
-// stands in the name. Templates, so that the benchmark times each phase on
-// rows of its own with the list's very code.
+// stands in the name. Templates, so that the benchmark times each
+// phase on rows of its own with the list's very code.
 #pragma once
 
 #include "league/collation.h"
@@ -16,68 +16,6 @@
 #include <utility>
 
 namespace league::detail {
-
-// Sorts rows by their keys alone: an in-place most-significant-byte radix
-// sort (American flag sort), so sorting needs no second array and a load
-// peaks at the file and its rows. `shift` is the bit position of the byte
-// that decides at this depth.
-template <class Row>
-void radixSortByKey(Row* first, Row* last, int shift)
-{
-    constexpr std::ptrdiff_t kSmall = 128;
-    for (;;) {
-        if (last - first <= kSmall) {
-            std::sort(first, last, [](const Row& a, const Row& b) { return a.key < b.key; });
-            return;
-        }
-        std::size_t counts[256] = {};
-        for (const Row* r = first; r != last; ++r)
-            ++counts[(r->key >> shift) & 0xFF];
-        if (counts[(first->key >> shift) & 0xFF] == static_cast<std::size_t>(last - first)) {
-            // One bucket: go straight to the highest byte in which the keys differ.
-            std::uint64_t any = 0, all = ~std::uint64_t{0};
-            for (const Row* r = first; r != last; ++r) {
-                any |= r->key;
-                all &= r->key;
-            }
-            // Bytes above this one are the same in every row by now.
-            const std::uint64_t differ = any ^ all;
-            if (differ == 0)
-                return;
-            shift = (63 - std::countl_zero(differ)) / 8 * 8;
-            continue;
-        }
-        Row* heads[256];
-        Row* ends[256];
-        Row* at = first;
-        for (int b = 0; b < 256; ++b) {
-            heads[b] = at;
-            at += counts[b];
-            ends[b] = at;
-        }
-        for (int b = 0; b < 256; ++b) {
-            while (heads[b] != ends[b]) {
-                Row moving = *heads[b];
-                int to = static_cast<int>((moving.key >> shift) & 0xFF);
-                while (to != b) {
-                    std::swap(moving, *heads[to]++);
-                    to = static_cast<int>((moving.key >> shift) & 0xFF);
-                }
-                *heads[b]++ = moving;
-            }
-        }
-        if (shift == 0)
-            return;
-        Row* start = first;
-        for (int b = 0; b < 256; ++b) {
-            Row* end = start + counts[b];
-            if (counts[b] > 1)
-                radixSortByKey(start, end, shift - 8);
-            start = end;
-        }
-        return;
-    }
-}
 
 // A chunk holds seven bytes and their count: fewer than seven, the name ended.
 constexpr std::uint64_t kFullChunk = 7;
@@ -98,6 +36,82 @@ inline void prefetch(const char* p)
 #else
     (void)p;
 #endif
+}
+
+// Sorts rows by keyOf(row) alone: an in-place most-significant-byte radix
+// sort (American flag sort), so sorting needs no second array and a load
+// peaks at the file and its rows. `shift` is the bit position of the byte
+// that decides at this depth.
+template <class Row, class KeyOf>
+void radixSortBy(Row* first, Row* last, int shift, KeyOf keyOf)
+{
+    constexpr std::ptrdiff_t kSmall = 128;
+    for (;;) {
+        if (last - first <= kSmall) {
+            std::sort(first, last, [&](const Row& a, const Row& b) { return keyOf(a) < keyOf(b); });
+            return;
+        }
+        std::size_t counts[256] = {};
+        for (const Row* r = first; r != last; ++r)
+            ++counts[(keyOf(*r) >> shift) & 0xFF];
+        if (counts[(keyOf(*first) >> shift) & 0xFF] == static_cast<std::size_t>(last - first)) {
+            // One bucket: go straight to the highest byte in which the keys differ.
+            std::uint64_t any = 0, all = ~std::uint64_t{0};
+            for (const Row* r = first; r != last; ++r) {
+                any |= keyOf(*r);
+                all &= keyOf(*r);
+            }
+            // Bytes above this one are the same in every row by now.
+            const std::uint64_t differ = any ^ all;
+            if (differ == 0)
+                return;
+            shift = (63 - std::countl_zero(differ)) / 8 * 8;
+            continue;
+        }
+        Row* heads[256];
+        Row* ends[256];
+        Row* at = first;
+        for (int b = 0; b < 256; ++b) {
+            heads[b] = at;
+            at += counts[b];
+            ends[b] = at;
+        }
+        for (int b = 0; b < 256; ++b) {
+            while (heads[b] != ends[b]) {
+                Row moving = *heads[b];
+                int to = static_cast<int>((keyOf(moving) >> shift) & 0xFF);
+                while (to != b) {
+                    std::swap(moving, *heads[to]++);
+                    to = static_cast<int>((keyOf(moving) >> shift) & 0xFF);
+                }
+                *heads[b]++ = moving;
+            }
+        }
+        if (shift == 0)
+            return;
+        Row* start = first;
+        for (int b = 0; b < 256; ++b) {
+            Row* end = start + counts[b];
+            if (counts[b] > 1)
+                radixSortBy(start, end, shift - 8, keyOf);
+            start = end;
+        }
+        return;
+    }
+}
+
+template <class Row>
+void radixSortByKey(Row* first, Row* last, int shift)
+{
+    radixSortBy(first, last, shift, [](const Row& r) { return std::uint64_t{r.key}; });
+}
+
+// A row's first key, as sortRows wants it.
+template <class Row>
+void setFirstKey(Row& row, std::string_view name, bool utf8)
+{
+    FoldCursor cursor;
+    row.key = nextFoldedChunk(name, utf8, cursor);
 }
 
 // Puts the next chunk of each name in its key: folded bytes or raw ones;
@@ -130,8 +144,8 @@ void nextChunk(std::string_view text, Row* first, Row* last, bool folded, bool n
 template <class Row>
 void sortTies(std::string_view text, Row* first, Row* last, bool folded);
 
-// After radixSortByKey: orders each run of equal first keys, and gives
-// its rows their first keys back.
+// After radixSortByKey: orders each run of equal first keys by what
+// follows, and gives its rows their first keys back.
 template <class Row>
 void sortTiedRuns(std::string_view text, Row* first, Row* last)
 {
@@ -189,14 +203,13 @@ void sortTies(std::string_view text, Row* first, Row* last, bool folded)
     }
 }
 
-// The whole sort, to the order compareNames gives. Every key holds the
-// first folded chunk of its name (foldedChunk from the start). Sorts by the keys,
+// The whole sort, to the order compareNames gives. The rows' first keys are
+// set (setFirstKey); the cursors are left as the sort leaves them. Sorts by the keys,
 // then each run of equal keys by the next chunk of folded bytes, and names
 // whose folded bytes are all the same by their raw bytes, seven at a time
 // likewise: integer work on the rows, each name read once a chunk, so the
 // cost of a name is bounded by its length whatever the other names are.
-// The first keys are restored on the way out; the cursors are left as the
-// sort leaves them.
+// The first keys are restored on the way out.
 template <class Row>
 void sortRows(std::string_view text, Row* first, Row* last)
 {

@@ -90,8 +90,7 @@ void TeamList::makeKey(Row& row, std::string_view name)
 {
     const bool utf8 = isValidUtf8(name);
     row.cp1252 = utf8 ? 0u : 1u;
-    detail::FoldCursor cursor;
-    row.key = detail::nextFoldedChunk(name, utf8, cursor);
+    detail::setFirstKey(row, name, utf8);
 }
 
 // A plain list orders nothing, so its rows carry no keys.
@@ -292,8 +291,7 @@ void TeamList::Spans::add(std::size_t offset, std::size_t length, bool ascii)
     if (keyed_) {
         const std::string_view name = text_.substr(offset, length);
         if (ascii) {
-            detail::FoldCursor cursor;
-            row.key = detail::nextFoldedChunk(name, true, cursor);
+            detail::setFirstKey(row, name, true);
         } else {
             makeKey(row, name);
         }

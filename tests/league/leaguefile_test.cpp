@@ -1,4 +1,5 @@
 #include "league/leaguefile.h"
+#include "league/linesplit.h"
 
 #include <gtest/gtest.h>
 
@@ -139,6 +140,8 @@ TEST_P(ReadForm, SplitGivesTheNamesInFileOrder)
     const auto& c = GetParam();
     const auto views = league::splitLeague(c.bytes);
     EXPECT_EQ(Names(views.begin(), views.end()), c.fileOrder);
+    // The count the loader reserves rows for and checks against the limit.
+    EXPECT_EQ(league::detail::countNames(league::detail::leagueText(c.bytes)), c.fileOrder.size());
 }
 
 TEST_P(ReadForm, LoadingFillsPlainAndSortedLists)

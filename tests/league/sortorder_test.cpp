@@ -148,6 +148,17 @@ const MadeLeague kMadeLeagues[] = {
              names.push_back(std::string("Sportin") + static_cast<char>('a' + rng() % 26) + "x");
          return names;
      }},
+    // Past the first key, the next two folded bytes decide, wide ones too.
+    {"names_that_differ_just_past_the_first_key",
+     [] {
+         const Names pieces = {"a", "Z", "~", "\xC3\xA9", "\xC3\xBF", "\xD0\x96", "\xE9", "\xFF", "\x7F", ""};
+         std::mt19937 rng(15);
+         Names names;
+         for (std::size_t i = 0; i < kMany; ++i)
+             names.push_back("Sportin" + pieces[rng() % pieces.size()] + pieces[rng() % pieces.size()] +
+                             pieces[rng() % pieces.size()]);
+         return names;
+     }},
     {"any_bytes_in_both_encodings",
      [] {
          std::mt19937 rng(9);
