@@ -5,7 +5,6 @@
 #include "league/linesplit.h"
 #include "league/platform.h"
 
-#include <algorithm>
 #include <new>
 #include <utility>
 

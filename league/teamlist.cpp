@@ -5,7 +5,6 @@
 #include "league/rowsort.h"
 
 #include <algorithm>
-#include <bit>
 #include <climits>
 #include <functional>
 #include <limits>

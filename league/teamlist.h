@@ -84,7 +84,8 @@ public:
     // Takes `text` and the names cut from it as the whole new content (one
     // reset), keeping the buffer itself instead of copying the names: the
     // loader's way in. "Unable to insert a line" when the rows would not
-    // fit; lets std::bad_alloc through.
+    // fit, std::invalid_argument for spans made for another text; lets
+    // std::bad_alloc through.
     void adopt(std::string&& text, Spans&& spans);
 
     // One observer at a time; null unhooks it.
@@ -119,7 +120,6 @@ private:
     void ownRows();
     void compact(std::size_t extraBytes);
 
-    friend class Spans;
     ListKind kind_;
     Text text_;                  // null when empty; may be shared with other lists
     Rows rows_;                  // likewise
