@@ -80,6 +80,7 @@ struct Figure {
     double cpuSeconds = 0;
     std::optional<double> perName;
     std::optional<double> instructionsPerName;
+    std::map<std::string, double> counters;
     std::string error;
 };
 
@@ -106,6 +107,8 @@ public:
                 f.perName = c->second.value;
             if (const auto c = run.counters.find("instr_per_name"); c != run.counters.end())
                 f.instructionsPerName = c->second.value;
+            for (const auto& [name, counter] : run.counters)
+                f.counters[name] = counter.value;
             figures[run.run_name.function_name + "/" + run.run_name.args] = f;
         }
         ConsoleReporter::ReportRuns(runs);
@@ -113,7 +116,11 @@ public:
 
     const Figure* find(const std::string& name, std::size_t arg) const
     {
-        const auto it = figures.find(name + "/" + std::to_string(arg));
+        return find(name + "/" + std::to_string(arg));
+    }
+    const Figure* find(const std::string& key) const
+    {
+        const auto it = figures.find(key);
         return it == figures.end() || !it->second.error.empty() ? nullptr : &it->second;
     }
 
@@ -190,6 +197,43 @@ Peak peakAbove(const std::string& mode, const std::string& full, const std::stri
     return {*loaded - *base, {}};
 }
 
+// Where the sorted load of the 10^6 league spends its time.
+void printPhases(const Recorder& r)
+{
+    const Figure* f = r.find("phases/sorted_load", kLargest);
+    if (!f)
+        return;
+    std::printf(
+        "\nThe sorted load of 10^6 names, phase by phase (median of 7):\n\n| read | split | keys | radix | ties | "
+        "sum |\n|---|---|---|---|---|---|\n|");
+    double sum = 0;
+    for (const char* phase : {"read_ms", "split_ms", "keys_ms", "radix_ms", "ties_ms"}) {
+        const auto c = f->counters.find(phase);
+        const double value = c == f->counters.end() ? 0 : c->second;
+        sum += value;
+        std::printf(" %.1f ms |", value);
+    }
+    std::printf(" %.1f ms |\n", sum);
+}
+
+// The leagues within the limits that cost the sort the most.
+void printWorstLeagues(const Recorder& r)
+{
+    const Figure* distinct = r.find("worst/all_distinct/");
+    std::printf(
+        "\nThe worst leagues within the limits (256 MiB), sorted load, median of 3:\n\n| league | names | time | "
+        "per name | to all-distinct |\n|---|---:|---|---|---|\n");
+    for (const char* name : {"all_distinct", "case_variants", "one_name", "tied_to_4080"}) {
+        const Figure* f = r.find(std::string("worst/") + name + "/");
+        if (!f)
+            continue;
+        const auto names = f->counters.find("names");
+        std::printf("| %s | %.0f | %.2f s | %s | %s |\n", name, names == f->counters.end() ? 0.0 : names->second,
+                    f->seconds, f->perName ? ns(*f->perName).c_str() : "",
+                    distinct ? times(f->seconds / distinct->seconds).c_str() : "");
+    }
+}
+
 void printSummary(const Recorder& r, const Peak& corePeak, const Peak& windowPeak, const Peak& oneBytePeak,
                   const StartupFigures& startup)
 {
@@ -254,16 +298,40 @@ void printSummary(const Recorder& r, const Peak& corePeak, const Peak& windowPea
         std::printf("Main window, 10^6 rows selected, \"<--\" pressed, shown: %s (%s).\n", wallCpu(*f).c_str(),
                     times(f->seconds / sortF).c_str());
 
+    const Figure* oneThread = r.find("reference/sort_f_one_thread", kLargest);
+    printPhases(r);
+    printWorstLeagues(r);
+
     std::printf("\n| target | measured | ratio | |\n|---|---|---|---|\n");
-    if (large)
-        std::printf("| sorted load of 10^6 names ≤ 0.2 × sort -f | %s | %s sort -f | %s |\n", wallCpu(*large).c_str(),
-                    times(large->seconds / sortF).c_str(), verdict(large->seconds <= 0.2 * sortF));
+    // Against the single-threaded sort, which the machine's load moves less;
+    // the ratio to the parallel one beside it.
+    const auto againstSort = [&](const Figure& f) {
+        return oneThread ? times(f.seconds / oneThread->seconds) + " `--parallel=1` (" + times(f.seconds / sortF) +
+                               " parallel)"
+                         : times(f.seconds / sortF) + " parallel";
+    };
+    const double sortOne = oneThread ? oneThread->seconds : 0;
+    if (large && oneThread)
+        std::printf("| sorted load of 10^6 names ≤ 0.12 × sort -f --parallel=1 | %s | %s | %s |\n",
+                    wallCpu(*large).c_str(), againstSort(*large).c_str(), verdict(large->seconds <= 0.12 * sortOne));
     for (const char* name : {"window/start_with_league", "window/load_button"})
-        if (const Figure* f = r.find(name, kLargest))
-            std::printf("| main window, 10^6 names into both lists and shown (%s) ≤ 0.4 × sort -f | %s | %s sort -f | "
-                        "%s |\n",
+        if (const Figure* f = r.find(name, kLargest); f && oneThread)
+            std::printf("| main window, 10^6 names in both lists and shown (%s) ≤ 0.18 × sort -f --parallel=1 | %s | "
+                        "%s | %s |\n",
                         std::strcmp(name, "window/load_button") == 0 ? "Load button" : "start-up league",
-                        wallCpu(*f).c_str(), times(f->seconds / sortF).c_str(), verdict(f->seconds <= 0.4 * sortF));
+                        wallCpu(*f).c_str(), againstSort(*f).c_str(), verdict(f->seconds <= 0.18 * sortOne));
+    const Figure* copy = r.find("reference/cp", kLargest);
+    if (const Figure* f = r.find("editor/open", kLargest); f && copy)
+        std::printf("| editor Open of 10^6 names, shown ≤ 2 × cp of the file | %s vs %s | %s cp | %s |\n",
+                    wallCpu(*f).c_str(), ms(copy->seconds).c_str(), times(f->seconds / copy->seconds).c_str(),
+                    verdict(f->seconds <= 2 * copy->seconds));
+    const Figure* worst = r.find("worst/case_variants/");
+    const Figure* distinct = r.find("worst/all_distinct/");
+    if (worst && distinct)
+        std::printf("| worst league within the limits (64 Mi case variants of one name, 256 MiB), sorted load ≤ 3 × "
+                    "the all-distinct league of the same size and < 10 s | %.2f s vs %.2f s | %s | %s |\n",
+                    worst->seconds, distinct->seconds, times(worst->seconds / distinct->seconds).c_str(),
+                    verdict(worst->seconds <= 3 * distinct->seconds && worst->seconds < 10));
     if (startup.problem.empty() && !startup.program.empty()) {
         const double p = median(startup.program);
         const double m = median(startup.minimal);

@@ -4,6 +4,7 @@
 #include "setup.h"
 
 #include "draw/clock.h"
+#include "forms/change.h"
 #include "forms/hoofd.h"
 #include "support/scriptedasker.h"
 
@@ -159,6 +160,33 @@ void transferAll(benchmark::State& state)
         fail(state, problem);
 }
 
+// The editor's Open, answered with the big league, until its list shows it.
+void editorOpen(benchmark::State& state)
+{
+    ScriptedAsker asker;
+    Tchangeform editor(asker);
+    editor.show();
+    settle(&editor);
+    auto* open = editor.findChild<QAbstractButton*>(QStringLiteral("Open"));
+    auto* list = editor.findChild<QListView*>(QStringLiteral("Nieuwlist"));
+    if (!open || !list)
+        return fail(state, "the editor has no Open or Nieuwlist");
+    const QString file = QString::fromStdString(leagueFile(kLargest));
+    for (auto _ : state) {
+        asker.answerFile(file);
+        open->click();
+        settle(&editor);
+        state.PauseTiming();
+        const bool shown = list->model()->rowCount() == static_cast<int>(kLargest);
+        asker.answerFile(QString::fromStdString(leagueFile(kDrawSmall)));
+        open->click();
+        settle(&editor);
+        state.ResumeTiming();
+        if (!shown)
+            return fail(state, "the editor's list does not hold every name");
+    }
+}
+
 void once(benchmark::internal::Benchmark* b, int repetitions)
 {
     b->Iterations(1)
@@ -177,6 +205,7 @@ void registerWindowBenchmarks()
     once(benchmark::RegisterBenchmark("window/load_button", loadButton)->Arg(n), 5);
     once(benchmark::RegisterBenchmark("window/scroll_select_repaint", scrollSelectRepaint)->Arg(n), 5);
     once(benchmark::RegisterBenchmark("window/transfer_all", transferAll)->Arg(n), 3);
+    once(benchmark::RegisterBenchmark("editor/open", editorOpen)->Arg(n), 7);
 }
 
 int windowChild(int& argc, char** argv, const std::string& folder, const std::string& picture)

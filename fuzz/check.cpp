@@ -72,7 +72,11 @@ void checkSorted(const league::TeamList& list)
     // under test, not the cost of checking it. The compare's symmetry is
     // looked at on the first pairs only; the sort-order tests cover it whole.
     constexpr std::size_t kSymmetryPairs = 16;
-    std::uint64_t previousKey = list.count() > 0 ? league::detail::sortKey(list.get(0)) : 0;
+    const auto firstKey = [](std::string_view name) {
+        league::detail::FoldCursor cursor;
+        return league::detail::foldedChunk(name, league::isValidUtf8(name), cursor);
+    };
+    std::uint64_t previousKey = list.count() > 0 ? firstKey(list.get(0)) : 0;
     for (std::size_t i = 1; i < list.count(); ++i) {
         const std::string_view a = list.get(i - 1);
         const std::string_view b = list.get(i);
@@ -81,7 +85,7 @@ void checkSorted(const league::TeamList& list)
         check((ab == 0) == (a == b), "compareNames is 0 only for equal bytes");
         if (i <= kSymmetryPairs)
             check(sign(league::compareNames(b, a)) == -sign(ab), "compareNames is antisymmetric");
-        const std::uint64_t key = league::detail::sortKey(b);
+        const std::uint64_t key = firstKey(b);
         check(previousKey <= key, "row key contradicts compareNames");
         previousKey = key;
     }

@@ -7,6 +7,7 @@
 
 #include "league/leaguefile.h"
 #include "league/teamlist.h"
+#include "support/teamlists.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -45,7 +46,7 @@ void loadSaveLoad(league::ListKind kind, const std::vector<std::string_view>& na
 {
     league::TeamList list(kind);
     try {
-        list.assign(names);
+        assignNames(list, names);
     } catch (const league::LeagueError&) {
         // Only a name over the limit is refused, and then nothing changes.
         bool tooLong = false;

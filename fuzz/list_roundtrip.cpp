@@ -7,6 +7,7 @@
 
 #include "league/leaguefile.h"
 #include "league/teamlist.h"
+#include "support/teamlists.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -70,14 +71,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     fuzz::checkSorted(added);
     league::TeamList assignedSome(league::ListKind::Sorted);
-    assignedSome.assign(some);
+    assignNames(assignedSome, some);
     fuzz::check(fuzz::sameNames(fuzz::namesOf(added), fuzz::namesOf(assignedSome)),
                 "adding one by one and assigning sort differently");
 
     // Each list is sorted once: with few names the one above is the whole list.
     league::TeamList wholeList(league::ListKind::Sorted);
     if (some.size() < views.size())
-        wholeList.assign(views);
+        assignNames(wholeList, views);
     const league::TeamList& assigned = some.size() < views.size() ? wholeList : assignedSome;
     if (&assigned == &wholeList)
         fuzz::checkSorted(assigned);  // else checked above, as `added`, which it equals

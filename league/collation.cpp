@@ -88,18 +88,6 @@ std::uint64_t loadBigEndian(const char* p)
     return w;
 }
 
-bool isAscii(std::string_view s)
-{
-    std::size_t i = 0;
-    for (; i + 8 <= s.size(); i += 8)
-        if (loadWord(s.data() + i) & kHighBits)
-            return false;
-    for (; i < s.size(); ++i)
-        if (static_cast<unsigned char>(s[i]) >= 0x80)
-            return false;
-    return true;
-}
-
 // Lower case of eight ASCII bytes at once: adds that carry into a byte's top
 // bit exactly when it is at least 'A', or above 'Z'.
 std::uint64_t lowerAsciiWord(std::uint64_t x)
@@ -159,7 +147,8 @@ class FoldedBytes {
 public:
     enum class Encoding { Unknown, Utf8, Cp1252 };
 
-    // Starts at a byte position up to which the name is plain ASCII.
+    // Starts at a character boundary; with the encoding unknown, one up to
+    // which the name is plain ASCII.
     explicit FoldedBytes(std::string_view name, std::size_t start = 0, Encoding encoding = Encoding::Unknown)
         : s_(name), pos_(start), encoding_(encoding)
     {
@@ -176,7 +165,16 @@ public:
             ++pos_;
             return lowerAscii(c);
         }
+        charStart_ = pos_;
         return nextWide();
+    }
+
+    // Where to resume: inside the character whose folded form is half read.
+    detail::FoldCursor cursor() const
+    {
+        if (pendingPos_ < pendingLen_)
+            return {static_cast<std::uint16_t>(charStart_), pendingPos_};
+        return {static_cast<std::uint16_t>(pos_), 0};
     }
 
 private:
@@ -252,25 +250,17 @@ private:
 
     std::string_view s_;
     std::size_t pos_;
+    std::size_t charStart_ = 0;
     Encoding encoding_;
     unsigned char pending_[4] = {};
     unsigned char pendingLen_ = 0;
     unsigned char pendingPos_ = 0;
 };
 
-std::uint64_t nextKey(FoldedBytes& folded)
+// Seven bytes and their count, as foldedChunk and rawChunk return them.
+constexpr std::uint64_t chunkOf(std::uint64_t bytes, unsigned count)
 {
-    std::uint64_t key = 0;
-    int i = 0;
-    for (; i < 8; ++i) {
-        const int b = folded.next();
-        if (b < 0)
-            break;
-        key = (key << 8) | static_cast<unsigned>(b);
-    }
-    // Pad with zero bytes: a name that ends early is a prefix of the others
-    // and sorts first, as in the full compare.
-    return i == 0 ? 0 : key << (8 * (8 - i));
+    return (bytes << (8 * (8 - count))) | count;
 }
 
 int compareFrom(std::string_view a, FoldedBytes::Encoding ea, std::string_view b, FoldedBytes::Encoding eb)
@@ -316,34 +306,40 @@ int byteOrder(std::string_view a, std::string_view b)
 
 namespace detail {
 
-std::uint64_t sortKey(std::string_view name)
+std::uint64_t foldedChunk(std::string_view name, bool utf8, FoldCursor& cursor)
 {
-    FoldedBytes folded(name);
-    return nextKey(folded);
+    const std::size_t pos = cursor.pos;
+    if (cursor.taken == 0 && pos + 8 <= name.size()) {
+        const std::uint64_t word = loadBigEndian(name.data() + pos);
+        if ((word & kHighBits) == 0) {
+            cursor.pos = static_cast<std::uint16_t>(pos + 7);
+            return (lowerAsciiWord(word) & ~std::uint64_t{0xFF}) | 7;
+        }
+    }
+    FoldedBytes folded(name, pos, utf8 ? FoldedBytes::Encoding::Utf8 : FoldedBytes::Encoding::Cp1252);
+    for (unsigned i = 0; i < cursor.taken; ++i)
+        folded.next();
+    std::uint64_t bytes = 0;
+    unsigned count = 0;
+    for (; count < 7; ++count) {
+        const int b = folded.next();
+        if (b < 0)
+            break;
+        bytes = (bytes << 8) | static_cast<unsigned>(b);
+    }
+    cursor = folded.cursor();
+    return count == 0 ? 0 : chunkOf(bytes, count);
 }
 
-std::uint64_t chunkKey(std::string_view name, bool utf8, std::size_t chunk)
+std::uint64_t rawChunk(std::string_view name, std::size_t pos)
 {
-    const std::size_t skip = 8 * chunk;
-    const std::size_t end = std::min(name.size(), skip + 8);
-    if (isAscii(name.substr(0, end))) {
-        if (end <= skip)
-            return 0;
-        if (end == skip + 8)
-            return lowerAsciiWord(loadBigEndian(name.data() + skip));
-        std::uint64_t key = 0;
-        for (std::size_t i = skip; i < end; ++i)
-            key = (key << 8) | static_cast<unsigned char>(name[i]);
-        return lowerAsciiWord(key << (8 * (skip + 8 - end)));
-    }
-    std::size_t ascii = 0;
-    while (ascii < skip && ascii < name.size() && static_cast<unsigned char>(name[ascii]) < 0x80)
-        ++ascii;
-    FoldedBytes folded(name, ascii, utf8 ? FoldedBytes::Encoding::Utf8 : FoldedBytes::Encoding::Cp1252);
-    for (std::size_t i = ascii; i < skip; ++i)
-        if (folded.next() < 0)
-            return 0;
-    return nextKey(folded);
+    if (pos + 8 <= name.size())
+        return (loadBigEndian(name.data() + pos) & ~std::uint64_t{0xFF}) | 7;
+    std::uint64_t bytes = 0;
+    unsigned count = 0;
+    for (; count < 7 && pos + count < name.size(); ++count)
+        bytes = (bytes << 8) | static_cast<unsigned char>(name[pos + count]);
+    return count == 0 ? 0 : chunkOf(bytes, count);
 }
 
 int compareFolded(std::string_view a, std::string_view b)

@@ -20,9 +20,8 @@ std::vector<std::string_view> splitLeague(std::string_view bytes)
     const std::string_view text = detail::leagueText(bytes);
     std::vector<std::string_view> names;
     names.reserve(detail::countNames(text));
-    detail::forEachName(text, [&](std::size_t offset, std::size_t length) {
+    detail::forEachName(text, [&](std::size_t offset, std::size_t length, bool) {
         names.push_back(text.substr(offset, length));
-        return true;
     });
     return names;
 }
@@ -41,27 +40,8 @@ std::string formatLeague(const TeamList& list)
     return out;
 }
 
-namespace {
-
-// No more than kMaxLeagueNames names, counted before a row is allocated. A
-// name ends at a break, so a text with few break bytes needs no count.
-void checkNameCount(std::string_view text, const std::string& fileName)
-{
-    if (text.size() < kMaxLeagueNames)
-        return;
-    const std::size_t breaks = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) +
-                               static_cast<std::size_t>(std::count(text.begin(), text.end(), '\r'));
-    if (breaks < kMaxLeagueNames)
-        return;
-    if (detail::countNames(text) > kMaxLeagueNames)
-        errors::tooManyNames(fileName, kMaxLeagueNames);
-}
-
-}  // namespace
-
 void loadLeague(TeamList& list, const std::string& fileName)
 {
-    std::size_t line = 0;
     try {
         std::string bytes = platform::readWholeFile(fileName, kMaxLeagueBytes);
         // The list keeps this buffer: make it the text's size, not the file's
@@ -69,15 +49,24 @@ void loadLeague(TeamList& list, const std::string& fileName)
         bytes.resize(detail::leagueText(bytes).size());
         if (bytes.capacity() - bytes.size() > 4096)
             bytes.shrink_to_fit();
-        checkNameCount(bytes, fileName);
-        line = list.adoptText(std::move(bytes));
+        // Counted before a row is allocated.
+        const std::size_t count = detail::countNames(bytes);
+        if (count > kMaxLeagueNames)
+            errors::tooManyNames(fileName, kMaxLeagueNames);
+        TeamList::Spans spans(list, bytes, count);
+        std::size_t line = 0;
+        detail::forEachName(bytes, [&](std::size_t offset, std::size_t length, bool ascii) {
+            ++line;
+            if (length > kMaxNameBytes)
+                errors::lineTooLong(line, fileName, kMaxNameBytes);
+            spans.add(offset, length, ascii);
+        });
+        list.adopt(std::move(bytes), std::move(spans));
     } catch (const platform::FileTooLarge&) {
         errors::leagueTooLarge(fileName, kMaxLeagueBytes);
     } catch (const std::bad_alloc&) {
         errors::outOfMemory(fileName);
     }
-    if (line != 0)
-        errors::lineTooLong(line, fileName, kMaxNameBytes);
 }
 
 namespace {

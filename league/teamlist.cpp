@@ -3,10 +3,9 @@
 
 #include "league/collation.h"
 #include "league/errors.h"
-#include "league/linesplit.h"
+#include "league/rowsort.h"
 
 #include <algorithm>
-#include <bit>
 #include <climits>
 #include <cstring>
 #include <functional>
@@ -21,101 +20,6 @@ namespace {
 constexpr std::size_t kMaxTextBytes = std::numeric_limits<std::uint32_t>::max();
 
 using errors::cannotInsert;
-
-// Sorts rows by their keys alone: an in-place most-significant-byte radix
-// sort (American flag sort), so sorting needs no second array and a load
-// peaks at the file and its rows. `shift` is the bit position of the byte
-// that decides at this depth.
-template <class Row>
-void radixSortByKey(Row* first, Row* last, int shift)
-{
-    constexpr std::ptrdiff_t kSmall = 128;
-    for (;;) {
-        if (last - first <= kSmall) {
-            std::sort(first, last, [](const Row& a, const Row& b) { return a.key < b.key; });
-            return;
-        }
-        std::size_t counts[256] = {};
-        for (const Row* r = first; r != last; ++r)
-            ++counts[(r->key >> shift) & 0xFF];
-        if (counts[(first->key >> shift) & 0xFF] == static_cast<std::size_t>(last - first)) {
-            // One bucket: go straight to the highest byte in which the keys differ.
-            std::uint64_t any = 0, all = ~std::uint64_t{0};
-            for (const Row* r = first; r != last; ++r) {
-                any |= r->key;
-                all &= r->key;
-            }
-            // Bytes above this one are the same in every row by now.
-            const std::uint64_t differ = any ^ all;
-            if (differ == 0)
-                return;
-            shift = (63 - std::countl_zero(differ)) / 8 * 8;
-            continue;
-        }
-        Row* heads[256];
-        Row* ends[256];
-        Row* at = first;
-        for (int b = 0; b < 256; ++b) {
-            heads[b] = at;
-            at += counts[b];
-            ends[b] = at;
-        }
-        for (int b = 0; b < 256; ++b) {
-            while (heads[b] != ends[b]) {
-                Row moving = *heads[b];
-                int to = static_cast<int>((moving.key >> shift) & 0xFF);
-                while (to != b) {
-                    std::swap(moving, *heads[to]++);
-                    to = static_cast<int>((moving.key >> shift) & 0xFF);
-                }
-                *heads[b]++ = moving;
-            }
-        }
-        if (shift == 0)
-            return;
-        Row* start = first;
-        for (int b = 0; b < 256; ++b) {
-            Row* end = start + counts[b];
-            if (counts[b] > 1)
-                radixSortByKey(start, end, shift - 8);
-            start = end;
-        }
-        return;
-    }
-}
-
-// Sorts rows by their keys, then each run of equal keys by the next eight
-// folded bytes, and so on: most of the work is integer work on the rows
-// themselves, not string compares that chase names through the buffer. Runs
-// that still tie after a few chunks, or whose names have ended, get the full
-// comparison. Keys are restored to the first chunk on the way out.
-template <class Row, class FullLess>
-void sortByChunks(std::string_view text, Row* first, Row* last, std::size_t chunk, const FullLess& fullLess)
-{
-    constexpr std::size_t kMaxChunk = 8;
-    radixSortByKey(first, last, 56);
-    for (Row* run = first; run != last;) {
-        Row* end = run + 1;
-        while (end != last && end->key == run->key)
-            ++end;
-        if (end - run > 1) {
-            const std::uint64_t key = run->key;
-            if ((key & 0xFF) == 0 || chunk + 1 >= kMaxChunk) {
-                // Often a run of one name repeated: nothing to sort then.
-                const std::string_view name = text.substr(run->offset, run->length);
-                if (!std::all_of(run + 1, end, [&](const Row& r) { return text.substr(r.offset, r.length) == name; }))
-                    std::sort(run, end, fullLess);
-            } else {
-                for (Row* r = run; r != end; ++r)
-                    r->key = detail::chunkKey(text.substr(r->offset, r->length), !r->cp1252, chunk + 1);
-                sortByChunks(text, run, end, chunk + 1, fullLess);
-                for (Row* r = run; r != end; ++r)
-                    r->key = key;
-            }
-        }
-        run = end;
-    }
-}
 
 }  // namespace
 
@@ -181,25 +85,29 @@ void TeamList::checkRoom(std::size_t extraRows, std::size_t extraBytes) const
         cannotInsert();
 }
 
-bool TeamList::rowLess(const std::string& text, const Row& a, const Row& b)
+bool TeamList::less(const Row& a, const Row& b) const
 {
     if (a.key != b.key)
         return a.key < b.key;
-    return detail::compareKnown({text.data() + a.offset, a.length}, !a.cp1252, {text.data() + b.offset, b.length},
-                                !b.cp1252) < 0;
+    return detail::compareKnown(view(a), !a.cp1252, view(b), !b.cp1252) < 0;
 }
 
-bool TeamList::less(const Row& a, const Row& b) const
+void TeamList::makeKey(Row& row, std::string_view name)
 {
-    return rowLess(text(), a, b);
+    const bool utf8 = isValidUtf8(name);
+    row.cp1252 = utf8 ? 0u : 1u;
+    detail::setFirstKey(row, name, utf8);
 }
 
-TeamList::Row TeamList::rowFor(std::string_view name, std::size_t offset)
+// A plain list orders nothing, so its rows carry no keys.
+TeamList::Row TeamList::rowFor(std::string_view name, std::size_t offset, ListKind kind)
 {
     static_assert(sizeof(Row) == 16, "a million rows should cost 16 MB");
-    const bool utf8 = isValidUtf8(name);
-    return Row{detail::chunkKey(name, utf8, 0), static_cast<std::uint32_t>(offset),
-               static_cast<std::uint32_t>(name.size()), utf8 ? 0u : 1u};
+    static_assert(kMaxNameBytes < (1u << 12), "a row's length and cursor hold any name's");
+    Row row{0, static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(name.size()), 0, 0, 0};
+    if (kind == ListKind::Sorted)
+        makeKey(row, name);
+    return row;
 }
 
 void TeamList::ownRows()
@@ -244,7 +152,7 @@ std::size_t TeamList::add(std::string_view name)
         std::vector<Row>& rows = *rows_;
         if (rows.size() == rows.capacity())
             rows.reserve(std::min(maxRows(), std::max<std::size_t>(16, rows.size() + rows.size() / 2)));
-        row = rowFor(name, text_->size());
+        row = rowFor(name, text_->size(), kind_);
         text_->append(name);
         if (kind_ == ListKind::Plain) {
             position = rows.size();
@@ -314,34 +222,6 @@ void TeamList::remove(std::size_t position)
         observer_->removeDone(position);
 }
 
-void TeamList::assign(const std::vector<std::string_view>& names)
-{
-    std::size_t total = 0;
-    for (const std::string_view name : names) {
-        checkTeamName(name);
-        total += name.size();
-    }
-    if (names.size() > maxRows() || total > kMaxTextBytes)
-        cannotInsert();
-
-    try {
-        auto text = std::make_shared<std::string>();
-        text->reserve(total);
-        auto rows = std::make_shared<std::vector<Row>>();
-        rows->reserve(names.size());
-        for (const std::string_view name : names) {
-            rows->push_back(rowFor(name, text->size()));
-            text->append(name);
-        }
-        if (kind_ == ListKind::Sorted && !rows->empty())
-            sortByChunks(std::string_view(*text), rows->data(), rows->data() + rows->size(), 0,
-                         [&text](const Row& a, const Row& b) { return rowLess(*text, a, b); });
-        install(std::move(text), std::move(rows), total);
-    } catch (const std::bad_alloc&) {
-        cannotInsert();
-    }
-}
-
 void TeamList::shareFrom(const TeamList& other)
 {
     if (&other == this)
@@ -384,9 +264,11 @@ void TeamList::assignRows(const TeamList& source, const std::vector<std::size_t>
         // Rows taken from a sorted list in its order are already sorted.
         const bool sorted = source.kind_ == ListKind::Sorted && std::is_sorted(positions.begin(), positions.end());
         if (kind_ == ListKind::Sorted && !sorted && !rows->empty()) {
-            const std::string& text = source.text();
-            sortByChunks(std::string_view(text), rows->data(), rows->data() + rows->size(), 0,
-                         [&text](const Row& a, const Row& b) { return rowLess(text, a, b); });
+            const std::string_view text = source.text();
+            if (source.kind_ == ListKind::Plain)
+                for (Row& row : *rows)
+                    makeKey(row, text.substr(row.offset, row.length));
+            detail::sortRows(std::string_view(text), rows->data(), rows->data() + rows->size());
         }
         install(source.text_, std::move(rows), live);
     } catch (const std::bad_alloc&) {
@@ -394,41 +276,48 @@ void TeamList::assignRows(const TeamList& source, const std::vector<std::size_t>
     }
 }
 
-std::size_t TeamList::adoptText(std::string&& bytes)
+TeamList::Spans::Spans(const TeamList& forList, std::string_view text, std::size_t count)
+    : text_(text), keyed_(forList.kind_ == ListKind::Sorted)
 {
-    const std::string_view text = detail::leagueText(bytes);
-    if (text.size() > kMaxTextBytes)
+    if (text.size() > kMaxTextBytes || count > maxRows())
         cannotInsert();
-    const std::size_t count = detail::countNames(text);
-    if (count > maxRows())
-        cannotInsert();
+    rows_.reserve(count);
+}
 
-    auto rows = std::make_shared<std::vector<Row>>();
-    rows->reserve(count);
-    std::size_t tooLongLine = 0;
-    std::size_t live = 0;
-    detail::forEachName(text, [&](std::size_t offset, std::size_t length) {
-        if (length > kMaxNameBytes) {
-            tooLongLine = rows->size() + 1;
-            return false;
+void TeamList::Spans::add(std::size_t offset, std::size_t length, bool ascii)
+{
+    if (length > kMaxNameBytes)
+        errors::nameTooLong(kMaxNameBytes);
+    if (offset > text_.size() || length > text_.size() - offset)
+        throw std::out_of_range("a name outside its text");
+    Row row{0, static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(length), 0, 0, 0};
+    if (keyed_) {
+        const std::string_view name = text_.substr(offset, length);
+        if (ascii) {
+            detail::setFirstKey(row, name, true);
+        } else {
+            makeKey(row, name);
         }
-        rows->push_back(rowFor(text.substr(offset, length), offset));
-        live += length;
-        return true;
-    });
-    if (tooLongLine != 0)
-        return tooLongLine;
+    }
+    rows_.push_back(row);
+    live_ += length;
+}
 
-    bytes.resize(text.size());
-    // The text stays as long as the list: no room left over from reading.
-    if (bytes.capacity() - bytes.size() > bytes.size() / 16 + 64)
-        bytes.shrink_to_fit();
-    if (kind_ == ListKind::Sorted && !rows->empty())
-        sortByChunks(std::string_view(bytes), rows->data(), rows->data() + rows->size(), 0,
-                     [&bytes](const Row& a, const Row& b) { return rowLess(bytes, a, b); });
-    auto owned = std::make_shared<std::string>(std::move(bytes));
-    install(std::move(owned), std::move(rows), live);
-    return 0;
+void TeamList::adopt(std::string&& text, Spans&& spans)
+{
+    if (spans.text_.data() != text.data() || spans.text_.size() != text.size())
+        throw std::invalid_argument("spans of another text");
+    if (spans.rows_.size() > maxRows())
+        cannotInsert();
+    auto rows = std::make_shared<std::vector<Row>>(std::move(spans.rows_));
+    if (kind_ == ListKind::Sorted && !rows->empty()) {
+        if (!spans.keyed_)
+            for (Row& row : *rows)
+                makeKey(row, std::string_view(text).substr(row.offset, row.length));
+        detail::sortRows(std::string_view(text), rows->data(), rows->data() + rows->size());
+    }
+    auto owned = std::make_shared<std::string>(std::move(text));
+    install(std::move(owned), std::move(rows), spans.live_);
 }
 
 void TeamList::install(Text text, Rows rows, std::size_t liveBytes)

@@ -60,7 +60,6 @@ public:
     TeamList(const TeamList&) = delete;
     TeamList& operator=(const TeamList&) = delete;
 
-    ListKind kind() const { return kind_; }
     std::size_t count() const { return rows_ ? rows_->size() : 0; }
     // The name at a position in the list's own order; valid until the next
     // change. A position past the end throws std::out_of_range, as remove() does.
@@ -87,10 +86,6 @@ public:
     void clear();
     void remove(std::size_t position);
 
-    // Replaces the whole content at once (one reset). All or nothing: the
-    // names are checked before anything changes.
-    void assign(const std::vector<std::string_view>& names);
-
     // Shows exactly what `other` holds, sharing its names and rows until
     // either list changes (one reset). Allocates nothing, so it cannot run
     // out of memory. A sorted list shares only another sorted list's rows.
@@ -104,13 +99,13 @@ public:
     // OutOfMemoryError("Not enough memory to select ...") when memory runs out.
     void assignRows(const TeamList& source, const std::vector<std::size_t>& positions);
 
-    // Takes `text`, a league file's bytes, as the whole new content (one
+    class Spans;
+    // Takes `text` and the names cut from it as the whole new content (one
     // reset), keeping the buffer itself instead of copying the names: the
-    // loader's way in. Returns 0 then; else the 1-based line of the first
-    // name over kMaxNameBytes, and list and text are left untouched.
-    // "Unable to insert a line" when the rows would not fit; lets
+    // loader's way in. "Unable to insert a line" when the rows would not
+    // fit, std::invalid_argument for spans made for another text; lets
     // std::bad_alloc through.
-    std::size_t adoptText(std::string&& text);
+    void adopt(std::string&& text, Spans&& spans);
 
     // One observer at a time; null unhooks it.
     void setObserver(TeamListObserver* observer);
@@ -121,21 +116,24 @@ public:
 private:
     // 16 bytes: a one-byte name costs its row and its line of the file.
     struct Row {
-        std::uint64_t key;     // first bytes of the folded name, big-endian, for quick compares
+        std::uint64_t key;     // sorted lists: the first folded bytes (detail::foldedChunk)
         std::uint32_t offset;  // into the text
-        std::uint32_t length : 31;
-        std::uint32_t cp1252 : 1;  // not valid UTF-8, so compared as Windows-1252
+        std::uint32_t length : 12;
+        std::uint32_t cp1252 : 1;  // not valid UTF-8, so compared as Windows-1252 (sorted lists)
+        // Where the sort stands in the name, while it sorts; nothing after.
+        std::uint32_t cursor : 12;
+        std::uint32_t taken : 3;
     };
     using Text = std::shared_ptr<std::string>;
     using Rows = std::shared_ptr<std::vector<Row>>;
 
-    static Row rowFor(std::string_view name, std::size_t offset);
+    static Row rowFor(std::string_view name, std::size_t offset, ListKind kind);
+    static void makeKey(Row& row, std::string_view name);
     bool less(const Row& a, const Row& b) const;
     const std::string& text() const;
     std::string_view view(const Row& r) const { return {text_->data() + r.offset, r.length}; }
     std::size_t textSize() const { return text_ ? text_->size() : 0; }
     void checkRoom(std::size_t extraRows, std::size_t extraBytes) const;
-    static bool rowLess(const std::string& text, const Row& a, const Row& b);
     void install(Text text, Rows rows, std::size_t liveBytes);
     // Rows and text of this list alone, so they may change.
     void ownRows();
@@ -146,6 +144,31 @@ private:
     Rows rows_;                  // likewise
     std::size_t liveBytes_ = 0;  // bytes of the text that rows refer to; the rest is free
     TeamListObserver* observer_ = nullptr;
+};
+
+// A league text cut into names: where each one starts and how long it is,
+// in order. The file format decides the cut (leaguefile.cpp); the list takes
+// text and spans whole with adopt(). Each span is already the row it
+// becomes, with its key when made for a sorted list, so adopting allocates
+// nothing more and reads no name again.
+class TeamList::Spans {
+public:
+    // Room for `count` names of `text`, the buffer adopt() will take, and of
+    // no other. "Unable to insert a line" when no list could hold them.
+    Spans(const TeamList& forList, std::string_view text, std::size_t count);
+
+    // The next name. ascii: the cutter saw that every byte of it is below
+    // 0x80, so it need not be read again to learn its encoding. A name over
+    // kMaxNameBytes throws LeagueError naming the limit.
+    void add(std::size_t offset, std::size_t length, bool ascii);
+    std::size_t size() const { return rows_.size(); }
+
+private:
+    friend class TeamList;
+    std::string_view text_;
+    bool keyed_;
+    std::vector<Row> rows_;
+    std::size_t live_ = 0;
 };
 
 }  // namespace league

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "league/leaguefile.h"
+#include "league/linesplit.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +92,8 @@ TEST_P(ReadForm, SplitGivesTheNamesInFileOrder)
     const auto& c = GetParam();
     const auto views = league::splitLeague(c.bytes);
     EXPECT_EQ(Names(views.begin(), views.end()), c.fileOrder);
+    // The count the loader reserves rows for and checks against the limit.
+    EXPECT_EQ(league::detail::countNames(league::detail::leagueText(c.bytes)), c.fileOrder.size());
 }
 
 TEST_P(ReadForm, LoadingFillsPlainAndSortedLists)

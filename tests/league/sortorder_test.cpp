@@ -2,11 +2,13 @@
 // The sorted lists' order against the plain definition: a stable sort of the
 // names with compareNames, on the benchmarks' leagues and on leagues made to
 // hit each path of the key sort (long shared prefixes, keys that differ in
-// one byte only, one name repeated, names of any bytes).
+// one byte only, one name repeated, names of any bytes) and to be its worst
+// (case variants, names that tie to their last bytes).
 #include "league/collation.h"
 #include "league/leaguefile.h"
 #include "league/teamlist.h"
 #include "support/clubnames.h"
+#include "support/teamlists.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +48,7 @@ void expectOrderOfComparison(const Names& names)
     const Names expected = byComparison(names);
 
     TeamList assigned(ListKind::Sorted);
-    assigned.assign(std::vector<std::string_view>(names.begin(), names.end()));
+    assignNames(assigned, names);
     ASSERT_EQ(assigned.count(), expected.size());
     const Names rows = namesOf(assigned);
     for (std::size_t i = 0; i < rows.size(); ++i)
@@ -99,6 +101,28 @@ void PrintTo(const MadeLeague& c, std::ostream* os)
 // Past the sizes that a plain sort handles alone, so the radix passes run.
 constexpr std::size_t kMany = 5'000;
 
+// Long names that fold alike up to their last few bytes: one sequence of
+// `length` letters for every name, each letter written as any of its
+// spellings in `letters` (all of which fold alike), then 15 pieces of `tail`.
+Names tiedToTheEnd(unsigned seed, std::size_t count, const std::vector<Names>& letters, std::size_t length,
+                   const Names& tail)
+{
+    std::mt19937 rng(seed);
+    std::vector<std::size_t> sequence;
+    for (std::size_t j = 0; j < length; ++j)
+        sequence.push_back(rng() % letters.size());
+    Names names;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::string name;
+        for (const std::size_t letter : sequence)
+            name += letters[letter][rng() % letters[letter].size()];
+        for (int j = 0; j < 15; ++j)
+            name += tail[rng() % tail.size()];
+        names.push_back(std::move(name));
+    }
+    return names;
+}
+
 const MadeLeague kMadeLeagues[] = {
     {"one_name_repeated", [] { return Names(kMany, "a"); }},
     {"one_name_in_every_case",
@@ -124,6 +148,17 @@ const MadeLeague kMadeLeagues[] = {
              names.push_back(std::string("Sportin") + static_cast<char>('a' + rng() % 26) + "x");
          return names;
      }},
+    // Past the first key, the next two folded bytes decide, wide ones too.
+    {"names_that_differ_just_past_the_first_key",
+     [] {
+         const Names pieces = {"a", "Z", "~", "\xC3\xA9", "\xC3\xBF", "\xD0\x96", "\xE9", "\xFF", "\x7F", ""};
+         std::mt19937 rng(15);
+         Names names;
+         for (std::size_t i = 0; i < kMany; ++i)
+             names.push_back("Sportin" + pieces[rng() % pieces.size()] + pieces[rng() % pieces.size()] +
+                             pieces[rng() % pieces.size()]);
+         return names;
+     }},
     {"any_bytes_in_both_encodings",
      [] {
          std::mt19937 rng(9);
@@ -131,6 +166,41 @@ const MadeLeague kMadeLeagues[] = {
          for (std::size_t i = 0; i < kMany; ++i)
              names.push_back(randomBytes(rng, rng() % 20));
          return names;
+     }},
+    {"two_letters_in_every_case",
+     [] {
+         std::mt19937 rng(11);
+         Names names;
+         for (std::size_t i = 0; i < kMany; ++i) {
+             std::string name;
+             for (int k = 0; k < 2; ++k)
+                 name += static_cast<char>((rng() % 2 ? 'a' : 'A') + rng() % 3);
+             names.push_back(name);
+         }
+         return names;
+     }},
+    {"every_name_distinct",
+     [] {
+         Names names;
+         for (std::size_t i = 0; i < kMany; ++i)
+             names.push_back(std::to_string((i * 7919) % kMany));
+         return names;
+     }},
+    // The same folded bytes for 4,080 bytes, in any case; the last 15 decide.
+    {"tied_on_4080_folded_bytes",
+     [] {
+         return tiedToTheEnd(12, 300, {{"a", "A"}}, 4080, {"x", "X", "y"});
+     }},
+    // Folds of other lengths (ß, ẞ and ss all fold to ss; É to e), so chunks
+    // end inside a character, and the raw bytes differ in length too.
+    {"tied_through_folds_of_other_lengths",
+     [] {
+         return tiedToTheEnd(13, 300, {{"ss", "SS", "\xC3\x9F", "\xE1\xBA\x9E"}, {"e", "E", "\xC3\x89", "\xC3\xA9"}},
+                             1300, {"x", "X"});
+     }},
+    {"tied_in_cp1252",
+     [] {
+         return tiedToTheEnd(14, 300, {{"ss", "Ss", "\xDF"}, {"e", "E", "\xC9", "\xE9"}}, 1300, {"\xE9", "E", "x"});
      }},
     {"accented_twins_and_empty_names",
      [] {

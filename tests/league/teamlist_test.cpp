@@ -3,6 +3,7 @@
 
 #include "league/collation.h"
 #include "league/errors.h"
+#include "support/teamlists.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ std::vector<std::string> namesOf(const TeamList& list)
 
 void assignAll(TeamList& list, const std::vector<std::string>& names)
 {
-    list.assign(std::vector<std::string_view>(names.begin(), names.end()));
+    assignNames(list, names);
 }
 
 struct Recorder : league::TeamListObserver {
@@ -163,28 +164,49 @@ TEST(TeamListAdopt, TakesTheBufferAsTheNewContentInOneReset)
     assignAll(list, {"Gent"});
     Recorder recorder;
     list.setObserver(&recorder);
-    std::string text = "Zulte\r\nAalst\nLierse\rBrugge\r\n";
+    std::string text = "ZulteAalstLi\xC3\xA8geBrugge";
     const char* buffer = text.data();
-    EXPECT_EQ(list.adoptText(std::move(text)), 0u);
-    EXPECT_EQ(namesOf(list), (Names{"Aalst", "Brugge", "Lierse", "Zulte"}));
+    TeamList::Spans spans(list, text, 4);
+    spans.add(0, 5, true);
+    spans.add(5, 5, true);
+    spans.add(10, 6, false);
+    spans.add(16, 6, true);
+    list.adopt(std::move(text), std::move(spans));
+    EXPECT_EQ(namesOf(list), (Names{"Aalst", "Brugge", "Li\xC3\xA8ge", "Zulte"}));
     EXPECT_EQ(recorder.events, (Names{"aboutToReset", "resetDone"}));
     // Kept, not copied: the names are views into the adopted bytes.
     EXPECT_GE(list.get(3).data(), buffer);
-    EXPECT_LT(list.get(3).data(), buffer + 30);
+    EXPECT_LT(list.get(3).data(), buffer + 22);
 }
 
-TEST(TeamListAdopt, NameTooLongGivesItsLineAndChangesNothing)
+TEST(TeamListAdopt, SpansRefuseANameTooLongOrOutsideTheirText)
 {
-    TeamList list(ListKind::Plain);
-    assignAll(list, {"Gent"});
-    Recorder recorder;
-    list.setObserver(&recorder);
-    const std::string original = "Aalst\r\n" + std::string(4096, 'y') + "\r\nZulte";
-    std::string text = original;
-    EXPECT_EQ(list.adoptText(std::move(text)), 2u);
-    EXPECT_EQ(text, original);
-    EXPECT_EQ(namesOf(list), (Names{"Gent"}));
-    EXPECT_TRUE(recorder.events.empty());
+    TeamList list(ListKind::Sorted);
+    const std::string text(5000, 'y');
+    TeamList::Spans spans(list, text, 2);
+    try {
+        spans.add(0, 4096, true);
+        FAIL() << "a 4096-byte span was taken";
+    } catch (const LeagueError& e) {
+        EXPECT_STREQ(e.what(), "Team name is longer than 4095 bytes");
+    }
+    EXPECT_THROW(spans.add(4999, 2, true), std::out_of_range);
+    std::string other = text;
+    EXPECT_THROW(list.adopt(std::move(other), std::move(spans)), std::invalid_argument);
+    EXPECT_EQ(list.count(), 0u);
+}
+
+// Spans made for a plain list carry no keys; a sorted list makes them.
+TEST(TeamListAdopt, SpansOfAPlainListSortIntoASortedOne)
+{
+    TeamList plain(ListKind::Plain);
+    std::string text = "GENK UNITEDGentaalstGenk UnitedGenk";
+    TeamList::Spans spans(plain, text, 5);
+    for (const auto& [at, length] : {std::pair{0, 11}, {11, 4}, {15, 5}, {20, 11}, {31, 4}})
+        spans.add(at, length, true);
+    TeamList sorted(ListKind::Sorted);
+    sorted.adopt(std::move(text), std::move(spans));
+    EXPECT_EQ(namesOf(sorted), (Names{"aalst", "Genk", "GENK UNITED", "Genk United", "Gent"}));
 }
 
 TEST(TeamListLimits, MaxRowsIsWhatAViewCanAddress)
@@ -378,7 +400,7 @@ std::vector<std::string> randomNames(std::size_t count, unsigned seed)
     static const char* const kPieces[] = {
         "a", "A", "b", "e", "E", "z", " ", "1", "-", "\xC3\xA9", "\xC3\x89", "\xE9", "\xC9", "\xC3\x9F", "ss",
         "\xC3\x86", "ae", "\xC5\x92", "oe", "\xC3\xB8", "\x8A", "\xC5\xA0", "\xD0\x96", "\xD0\xB6", "\xFF",
-        "\xE2\x82\xAC", "\x80", "Sporting ", "sporting ",
+        "\xE2\x82\xAC", "\x80", "Sporting ", "sporting ", "Koninklijke ", "\xF0\x9F\x8F\x86",
     };
     // clang-format on
     std::mt19937 rng(seed);
@@ -391,6 +413,30 @@ std::vector<std::string> randomNames(std::size_t count, unsigned seed)
         names.push_back(std::move(name));
     }
     return names;
+}
+
+// The row keys' way through a name: chunk after chunk of folded bytes, then
+// of raw ones. The first chunks that differ order two names as the
+// comparison does; chunks that end together mean the same bytes.
+int byChunks(std::string_view a, std::string_view b)
+{
+    league::detail::FoldCursor ca, cb;
+    for (;;) {
+        const auto ka = league::detail::foldedChunk(a, league::isValidUtf8(a), ca);
+        const auto kb = league::detail::foldedChunk(b, league::isValidUtf8(b), cb);
+        if (ka != kb)
+            return ka < kb ? -1 : 1;
+        if ((ka & 0xFF) < 7)
+            break;
+    }
+    for (std::size_t at = 0;; at += 7) {
+        const auto ka = league::detail::rawChunk(a, at);
+        const auto kb = league::detail::rawChunk(b, at);
+        if (ka != kb)
+            return ka < kb ? -1 : 1;
+        if ((ka & 0xFF) < 7)
+            return 0;
+    }
 }
 
 TEST(Collation, OrderIsTotalAndMatchesTheQuickKeys)
@@ -407,14 +453,7 @@ TEST(Collation, OrderIsTotalAndMatchesTheQuickKeys)
         if (ab < 0 && compareNames(b, c) < 0) {
             ASSERT_LT(compareNames(a, c), 0) << a << " / " << b << " / " << c;
         }
-        const auto ka = league::detail::sortKey(a);
-        const auto kb = league::detail::sortKey(b);
-        if (ka < kb) {
-            ASSERT_LT(ab, 0) << a << " / " << b;
-        }
-        if (ka > kb) {
-            ASSERT_GT(ab, 0) << a << " / " << b;
-        }
+        ASSERT_EQ(byChunks(a, b), ab) << a << " / " << b;
     }
 }
 

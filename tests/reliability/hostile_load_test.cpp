@@ -8,6 +8,7 @@
 #include "league/collation.h"
 #include "league/leaguefile.h"
 #include "league/teamlist.h"
+#include "support/teamlists.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,7 @@ const Names kBefore{"Kept One", "Kept Two"};
 
 void fill(TeamList& list, const Names& names)
 {
-    list.assign(std::vector<std::string_view>(names.begin(), names.end()));
+    assignNames(list, names);
 }
 
 Names sortedNames(Names names)

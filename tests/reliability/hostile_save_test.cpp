@@ -9,6 +9,7 @@
 
 #include "league/leaguefile.h"
 #include "league/teamlist.h"
+#include "support/teamlists.h"
 
 #include <gtest/gtest.h>
 
@@ -793,7 +794,7 @@ TEST(SaveLimits, LeagueTheLoaderWouldRefuseIsNotWritten)
     TeamList huge(ListKind::Plain);
     {
         const std::string name(league::kMaxNameBytes, 'x');
-        huge.assign(std::vector<std::string_view>(65536, name));
+        assignNames(huge, std::vector<std::string_view>(65536, name));
     }
     ASSERT_EQ(huge.count() * (league::kMaxNameBytes + 1), league::kMaxLeagueBytes);
     const sandbox::Snapshot before = sandbox::snapshot(dir.path());

@@ -4,6 +4,8 @@
 // same keys, clicks and scrolling, and must end in the same state.
 #include "toolkit/listbox.h"
 
+#include "support/teamlists.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QScrollBar>
@@ -213,7 +215,7 @@ private slots:
         QFETCH(QString, script);
         const std::vector<std::string> names = clubNames(rows);
         league::TeamList list(league::ListKind::Plain);
-        list.assign(std::vector<std::string_view>(names.begin(), names.end()));
+        assignNames(list, names);
 
         toolkit::ListBox box(list);
         league::TeamList same(league::ListKind::Plain);
@@ -263,7 +265,7 @@ private slots:
         QFETCH(QString, script);
         const std::vector<std::string> names = clubNames(rows);
         league::TeamList list(league::ListKind::Plain);
-        list.assign(std::vector<std::string_view>(names.begin(), names.end()));
+        assignNames(list, names);
         league::TeamList same(league::ListKind::Plain);
         same.shareFrom(list);
         toolkit::ListBox box(list);
@@ -319,7 +321,7 @@ private slots:
         QFETCH(Runs, runs);
         const std::vector<std::string> names = clubNames(1'000'000);
         league::TeamList list(league::ListKind::Plain);
-        list.assign(std::vector<std::string_view>(names.begin(), names.end()));
+        assignNames(list, names);
         toolkit::ListBox box(list);
         box.setSelectionMode(QAbstractItemView::ExtendedSelection);
         for (const QString& step : steps.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
@@ -346,7 +348,7 @@ private slots:
         for (int i = 0; i < 40; ++i)
             names.push_back("Club " + std::to_string(i));
         league::TeamList list(league::ListKind::Plain);
-        list.assign(std::vector<std::string_view>(names.begin(), names.end()));
+        assignNames(list, names);
         toolkit::ListBox box(list);
         QListView stock;
         stock.setModel(box.model());

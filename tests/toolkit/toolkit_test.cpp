@@ -2,6 +2,7 @@
 #include "league/collation.h"
 #include "league/teamlist.h"
 #include "support/scriptedasker.h"
+#include "support/teamlists.h"
 #include "toolkit/filedialog.h"
 #include "toolkit/filedrop.h"
 #include "toolkit/guard.h"
@@ -446,7 +447,7 @@ private slots:
         QSignalSpy resets(box.model(), &QAbstractItemModel::modelReset);
         QSignalSpy inserts(box.model(), &QAbstractItemModel::rowsInserted);
         std::vector<std::string_view> names{"Zulte", "anderlecht", "Genk"};
-        list.assign(names);
+        assignNames(list, names);
         QCOMPARE(resets.count(), 1);
         QCOMPARE(box.model()->rowCount(), 3);
         QCOMPARE(box.model()->index(0, 0).data().toString(), QString("anderlecht"));
