@@ -115,10 +115,11 @@ toolkit::PictureButton* makePictureButton(QWidget* parent, const QString& name, 
 
 }  // namespace
 
-TMain::TMain(toolkit::Asker& asker, const draw::Clock& clock, QWidget* parent)
+TMain::TMain(toolkit::Asker& asker, const draw::Clock& clock, QWidget* parent, std::optional<std::string> startLeague)
     : QMainWindow(parent),
       asker_(asker),
       clock_(clock),
+      startLeague_(startLeague ? std::move(*startLeague) : kDefaultLeague),
       OpenDialog1(toolkit::FileRequest::Mode::Open, QStringLiteral("Open a League file"),
                   QStringLiteral("Veldor Picker League files|*.lea"))
 {
@@ -336,7 +337,7 @@ void TMain::FormCreate()
 {
     bool loaded = true;
     try {
-        loadBoth(kDefaultLeague);
+        loadBoth(startLeague_);
     } catch (const league::LeagueError&) {
         loaded = false;
     }
@@ -455,8 +456,9 @@ void TMain::createResultsMenu()
         });
     }
     // The key is shown, not bound: CopyKey1 takes it for the whole window.
+    // Named in English like the item, whatever language Qt's own texts are in.
     CopyResults1 = PopupMenu1->addAction(QStringLiteral("Copy results\t") +
-                                         QKeySequence(QKeySequence::Copy).toString(QKeySequence::NativeText));
+                                         QKeySequence(QKeySequence::Copy).toString(QKeySequence::PortableText));
     CopyResults1->setObjectName(QStringLiteral("CopyResults1"));
     CopyResults1->setEnabled(false);  // nothing to copy before the first draw
     PopupMenu1->addSeparator();

@@ -53,7 +53,10 @@ public:
     static constexpr std::array<int, kPlayerRows> kRowTops{140, 159, 178, 197, 217, 236, 255, 274,
                                                            293, 312, 331, 350, 370, 389, 408, 427};
 
-    TMain(toolkit::Asker& asker, const draw::Clock& clock, QWidget* parent = nullptr);
+    // startLeague, a file name as the file system wants it, loads in place of
+    // the default league, as League > Load would load it.
+    TMain(toolkit::Asker& asker, const draw::Clock& clock, QWidget* parent = nullptr,
+          std::optional<std::string> startLeague = std::nullopt);
     ~TMain() override;
     void attach(THelp* help, TInfoform* info, Tchangeform* change);
 
@@ -111,6 +114,7 @@ private:
 
     toolkit::Asker& asker_;
     const draw::Clock& clock_;
+    std::string startLeague_;
     THelp* help_ = nullptr;
     TInfoform* info_ = nullptr;
     Tchangeform* change_ = nullptr;
