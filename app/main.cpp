@@ -13,6 +13,7 @@
 #include "toolkit/accessible.h"
 #include "toolkit/guard.h"
 #include "toolkit/qtasker.h"
+#include "toolkit/taskbarname.h"
 
 #include <QIcon>
 
@@ -63,8 +64,8 @@ int main(int argc, char* argv[])
     forms::describeForAccessibility(Infoform);
     forms::describeForAccessibility(changeform);
 
-    // A task bar names the program, whatever the caption says.
-    Main.setWindowIconText(toolkit::applicationTitle());
     Main.show();
+    // A task bar names the program, whatever the caption says.
+    toolkit::setTaskBarName(Main, toolkit::applicationTitle());
     return application.exec();
 }

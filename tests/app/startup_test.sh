@@ -35,6 +35,18 @@ eval "$(xdotool getwindowgeometry --shell "$win")"
 [ "$WIDTH" -eq 778 ] || fail "window width $WIDTH, want 778"
 menu=$((HEIGHT - 525))
 [ "$menu" -gt 0 ] || fail "no room for the menu bar above the 778x525 client area (height $HEIGHT)"
+# A task bar shows the application's title; the caption stays as it is.
+for property in WM_ICON_NAME _NET_WM_ICON_NAME; do
+    name=""
+    for _ in $(seq 1 50); do
+        name=$(xprop -id "$win" "$property" | sed -n 's/^[^=]*= "\(.*\)"$/\1/p')
+        [ -n "$name" ] && break
+        sleep 0.1
+    done
+    [ "$name" = "Veldor Team Picker" ] || fail "$property is '$name', want 'Veldor Team Picker'"
+done
+xprop -id "$win" _NET_WM_NAME | grep -qx '_NET_WM_NAME(UTF8_STRING) = "Veldor Team  Picker v2.0"' \
+    || fail "the caption changed: $(xprop -id "$win" _NET_WM_NAME)"
 close_and_expect_exit "$win" "$pid" "program still running after Close"
 rm -rf "$work"
 
