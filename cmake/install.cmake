@@ -6,6 +6,8 @@
 #   bin/veldor-team-picker            the launcher the menu entry runs: sets up the user's folder, starts the program there
 #   share/veldor-team-picker/         the shipped default league and readme.txt, copied by the launcher
 #   share/applications, share/metainfo, share/icons/hicolor   desktop integration
+#   share/mime/packages/              the league file type (*.lea), for file managers
+#   share/man/man1/                   a manual page for each program, gzipped
 #   share/doc/veldor-team-picker/     copyright (GPL-3.0-or-later) and changelog.Debian.gz
 #
 # Linux desktops only: on Windows the program folder is made with windeployqt (docs/install.md).
@@ -32,6 +34,32 @@ install(PROGRAMS ${PROJECT_BINARY_DIR}/veldor-team-picker DESTINATION ${CMAKE_IN
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/resources/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/${TEAMPICKER_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/${TEAMPICKER_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${PROJECT_SOURCE_DIR}/resources/${TEAMPICKER_APP_ID}.mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
+        RENAME ${TEAMPICKER_APP_ID}.xml)
+
+# Stripped as Debian strips: the symbols, and the compiler's notes Debian
+# calls unneeded sections.
+if(CMAKE_STRIP)
+    install(CODE "
+        if(CMAKE_INSTALL_DO_STRIP)
+            execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+                                    --strip-unneeded \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/teampicker\"
+                            COMMAND_ERROR_IS_FATAL ANY)
+        endif()")
+endif()
+
+# The manual pages, with the version from project(), compressed as Debian wants
+# them: at the highest level, without name or time stamp.
+set(man_pages)
+foreach(page teampicker veldor-team-picker)
+    configure_file(${PROJECT_SOURCE_DIR}/resources/man/${page}.1.in ${PROJECT_BINARY_DIR}/man/${page}.1 @ONLY)
+    add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/man/${page}.1.gz
+                       COMMAND gzip -9nkf ${PROJECT_BINARY_DIR}/man/${page}.1
+                       DEPENDS ${PROJECT_BINARY_DIR}/man/${page}.1 VERBATIM)
+    list(APPEND man_pages ${PROJECT_BINARY_DIR}/man/${page}.1.gz)
+endforeach()
+add_custom_target(manual_pages ALL DEPENDS ${man_pages})
+install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # Debian package. dpkg-shlibdeps (dpkg-dev) computes the libraries; the xcb
 # platform plugin is loaded at run time, so no library link names it.
@@ -57,7 +85,11 @@ set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
+# hicolor-icon-theme holds the icon theme's index.theme, without which a
+# desktop finds no icon in share/icons/hicolor; Qt's own translations are
+# welcome but not needed.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, hicolor-icon-theme")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
 # Debian wants the copyright and the changelog in the package's doc folder,
 # the changelog compressed at the highest level, without name or time stamp.
 set(TEAMPICKER_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/${CPACK_PACKAGE_NAME})

@@ -88,10 +88,11 @@ toolkit::PictureButton* makePictureButton(QWidget* parent, const QString& name, 
 
 }  // namespace
 
-TMain::TMain(toolkit::Asker& asker, const draw::Clock& clock, QWidget* parent)
+TMain::TMain(toolkit::Asker& asker, const draw::Clock& clock, QWidget* parent, std::optional<std::string> startLeague)
     : WithLists(parent),
       asker_(asker),
       clock_(clock),
+      startLeague_(startLeague ? std::move(*startLeague) : kDefaultLeague),
       results_(*this, asker, selectedTeams_, draw_, [this](std::uint32_t seed) { replayDraw(seed); }),
       OpenDialog1(toolkit::FileRequest::Mode::Open, QStringLiteral("Open a League file"),
                   QStringLiteral("Veldor Picker League files|*.lea"))
@@ -312,7 +313,7 @@ void TMain::FormCreate()
 {
     bool loaded = true;
     try {
-        loadBoth(kDefaultLeague);
+        loadBoth(startLeague_);
     } catch (const league::LeagueError&) {
         loaded = false;
     }

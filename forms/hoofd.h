@@ -52,7 +52,10 @@ struct MainLists {
 class TMain : public toolkit::WithLists<MainLists, QMainWindow> {
     Q_OBJECT
 public:
-    TMain(toolkit::Asker& asker, const draw::Clock& clock, QWidget* parent = nullptr);
+    // startLeague, a file name as the file system wants it, loads in place of
+    // the default league, as League > Load would load it.
+    TMain(toolkit::Asker& asker, const draw::Clock& clock, QWidget* parent = nullptr,
+          std::optional<std::string> startLeague = std::nullopt);
     void attach(THelp* help, TInfoform* info, Tchangeform* change);
 
     // Handlers.
@@ -91,6 +94,7 @@ private:
 
     toolkit::Asker& asker_;
     const draw::Clock& clock_;
+    std::string startLeague_;
     THelp* help_ = nullptr;
     TInfoform* info_ = nullptr;
     Tchangeform* change_ = nullptr;

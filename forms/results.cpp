@@ -56,9 +56,11 @@ QString fromUtf8(const std::string& text)
 }
 
 // An item's text with the key that does the same from anywhere in the window.
+// The key named in English like the item, whatever language Qt's own
+// texts are in.
 QString withKey(const QString& text, const QKeySequence& keys)
 {
-    return text + QLatin1Char('\t') + keys.toString(QKeySequence::NativeText);
+    return text + QLatin1Char('\t') + keys.toString(QKeySequence::PortableText);
 }
 
 const QKeySequence kUndoKeys(Qt::CTRL | Qt::Key_Z);
@@ -166,8 +168,7 @@ void ResultsColumn::createMenu()
 
     // The key is shown, not bound: CopyKey1 takes it for the whole window.
     CopyResults1 = addItem(QStringLiteral("CopyResults1"),
-                           QStringLiteral("Copy results\t") +
-                               QKeySequence(QKeySequence::Copy).toString(QKeySequence::NativeText));
+                           withKey(QStringLiteral("Copy results"), QKeySequence(QKeySequence::Copy)));
     CopyResults1->setEnabled(false);  // nothing to copy before the first draw
     onTrigger(CopyResults1, &QAction::triggered, &ResultsColumn::copy);
     PopupMenu1->addSeparator();

@@ -16,4 +16,7 @@ TEST_PACKAGES=("${BUILD_PACKAGES[@]}" googletest libgtest-dev clang-format xvfb 
                # saves on real ext2 and ext4 images: mkfs, a loop mount
                e2fsprogs mount
                # the layout tests under more font setups, the program under a window manager
-               fonts-urw-base35 fonts-noto-core fonts-dejavu-extra openbox wmctrl)
+               fonts-urw-base35 fonts-noto-core fonts-dejavu-extra openbox wmctrl
+               # Qt's own texts translated, Qt's file dialog under GNOME's platform theme,
+               # the league type looked up as a file manager does
+               qt6-translations-l10n qt6-gtk-platformtheme xdg-utils)

@@ -3,15 +3,23 @@
 
 #include "toolkit/messagebox.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QLineEdit>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSettings>
+#include <QSplitter>
 #include <QStringList>
 #include <QTreeView>
+
+#include <vector>
 
 namespace toolkit {
 
@@ -23,12 +31,67 @@ namespace {
 // the folder is read, and the dialog as wide as its columns.
 class FileDialog : public QFileDialog {
 public:
-    FileDialog(QWidget* parent, const QString& caption) : QFileDialog(parent, caption)
+    explicit FileDialog(const FileRequest& request) : QFileDialog(nullptr, request.title)
     {
+        setObjectName(QStringLiteral("FileDialog"));
+        // Qt's own dialog everywhere: the same look, title and filter on every
+        // desktop. Set first: where the platform theme offers a dialog of its
+        // own (gtk3), Qt builds the widgets only when told not to use it.
+        setOption(QFileDialog::DontUseNativeDialog, true);
+        // The type box names the kind of file; its pattern filters without being shown.
+        setOption(QFileDialog::HideNameFilterDetails, true);
+        setNameFilter(qtNameFilters(request.filter));
+        if (request.mode == FileRequest::Mode::Save) {
+            setAcceptMode(QFileDialog::AcceptSave);
+            setFileMode(QFileDialog::AnyFile);
+            setOption(QFileDialog::DontConfirmOverwrite, true);
+        } else {
+            setAcceptMode(QFileDialog::AcceptOpen);
+            setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        }
+        // No default suffix here: Qt's would turn "dot." into "dot..lea".
+        // toolkit::FileDialog adds the extension to the accepted name.
+        // First shown in the program's folder, not where another dialog was last.
+        setDirectory(QDir::currentPath());
         if (auto* files = findChild<QFileSystemModel*>())
             connect(
                 files, &QFileSystemModel::directoryLoaded, this, [this] { fitColumns(); }, Qt::QueuedConnection);
     }
+
+    // Shown again as if new: the name the form asks with (its folder too),
+    // else an empty name box in the folder it showed last; no history.
+    void prepare(const FileRequest& request, QWidget* parent)
+    {
+        // Over the window the question comes from. With no window active (no
+        // window manager gives one back after a dialog) or only this dialog,
+        // just closed, it stays over the window it was shown over last.
+        if (parent && parent != this && !isAncestorOf(parent) && parent != parentWidget())
+            setParent(parent, windowFlags());
+        setWindowTitle(request.title);
+        setHistory({});
+        auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        for (const char* view : {"listView", "treeView"})
+            if (auto* files = findChild<QAbstractItemView*>(QLatin1String(view)))
+                files->clearSelection();
+        if (!request.fileName.isEmpty())
+            selectFile(request.fileName);
+        else if (name)
+            name->clear();
+        if (name)
+            name->setFocus();
+    }
+
+    // The completion list of the name box, left open over a kept dialog,
+    // would hold the mouse and the keys after the dialog has gone (the next
+    // click would only close it), and Qt 6.4 crashes destroying a dialog
+    // whose list was hidden by hand. Such a dialog is destroyed at once, as
+    // every dialog used to be, and built anew next time.
+    void done(int result) override
+    {
+        spent_ = QApplication::activePopupWidget() != nullptr;
+        QFileDialog::done(result);
+    }
+    bool spent() const { return spent_; }
 
 protected:
     void showEvent(QShowEvent* event) override
@@ -39,6 +102,8 @@ protected:
     }
 
 private:
+    bool spent_ = false;
+
     void fitColumns()
     {
         auto* view = findChild<QTreeView*>(QStringLiteral("treeView"));
@@ -49,6 +114,7 @@ private:
             header->resizeSection(column,
                                   std::max(header->sectionSize(column),
                                            static_cast<const QAbstractItemView*>(view)->sizeHintForColumn(column)));
+        fitSidebar();
         // Room for a vertical scroll bar too, which a longer folder brings.
         int missing = header->length() - view->viewport()->width();
         if (!view->verticalScrollBar()->isVisible())
@@ -60,9 +126,74 @@ private:
             width = std::min(width, where->availableGeometry().width());
         resize(width, height());
     }
+
+    // The places on the left ("Computer", the home folder) whole, too.
+    void fitSidebar()
+    {
+        auto* splitter = findChild<QSplitter*>(QStringLiteral("splitter"));
+        auto* places = findChild<QAbstractItemView*>(QStringLiteral("sidebar"));
+        if (!splitter || !places || splitter->count() != 2)
+            return;
+        QList<int> sizes = splitter->sizes();
+        const int wanted = places->sizeHintForColumn(0) + 2 * places->frameWidth() +
+                           (places->verticalScrollBar()->isVisible() ? places->verticalScrollBar()->width() : 0);
+        if (sizes[0] >= wanted)
+            return;
+        sizes[1] = std::max(0, sizes[1] - (wanted - sizes[0]));
+        sizes[0] = wanted;
+        splitter->setSizes(sizes);
+    }
 };
 
+bool sameKind(const FileRequest& a, const FileRequest& b)
+{
+    return a.mode == b.mode && a.title == b.title && a.filter == b.filter && a.mustExist == b.mustExist;
+}
+
 }  // namespace
+
+struct QtAsker::FileDialogs {
+    struct Kept {
+        FileRequest kind;
+        // A dialog goes with the window it was last shown over; then it is built anew.
+        QPointer<FileDialog> dialog;
+    };
+    std::vector<Kept> kept;
+
+    FileDialog& dialogFor(const FileRequest& request)
+    {
+        for (Kept& k : kept)
+            if (sameKind(k.kind, request)) {
+                if (!k.dialog)
+                    k.dialog = new FileDialog(request);
+                return *k.dialog;
+            }
+        kept.push_back(Kept{request, new FileDialog(request)});
+        return *kept.back().dialog;
+    }
+
+    ~FileDialogs()
+    {
+        for (Kept& k : kept)
+            delete k.dialog.data();
+    }
+};
+
+void storeNoDialogSettings()
+{
+    // A folder inside a file can neither be read nor made, whatever HOME holds.
+    // (On Windows the dialog's settings go to the registry, which this does not reach.)
+    for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        for (QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope})
+            QSettings::setPath(format, scope, QStringLiteral("/dev/null"));
+}
+
+QtAsker::QtAsker() : fileDialogs_(std::make_unique<FileDialogs>())
+{
+    storeNoDialogSettings();
+}
+
+QtAsker::~QtAsker() = default;
 
 QString qtNameFilters(const QString& filter)
 {
@@ -78,28 +209,14 @@ QString qtNameFilters(const QString& filter)
 
 std::optional<QString> QtAsker::askFile(const FileRequest& request)
 {
-    FileDialog dialog(QApplication::activeWindow(), request.title);
-    dialog.setObjectName(QStringLiteral("FileDialog"));
-    // Qt's own dialog everywhere: the same look, title and filter on every desktop.
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    // The type box names the kind of file; its pattern filters without being shown.
-    dialog.setOption(QFileDialog::HideNameFilterDetails, true);
-    dialog.setNameFilter(qtNameFilters(request.filter));
-    if (request.mode == FileRequest::Mode::Save) {
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-    } else {
-        dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    }
-    // No default suffix here: Qt's would turn "dot." into "dot..lea".
-    // toolkit::FileDialog adds the extension to the accepted name.
-    if (!request.fileName.isEmpty())
-        dialog.selectFile(request.fileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialog.selectedFiles().constFirst();
+    FileDialog& dialog = fileDialogs_->dialogFor(request);
+    dialog.prepare(request, QApplication::activeWindow());
+    std::optional<QString> answer;
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        answer = dialog.selectedFiles().constFirst();
+    if (dialog.spent())
+        delete &dialog;
+    return answer;
 }
 
 BoxAnswer QtAsker::askBox(const BoxRequest& request)
@@ -117,6 +234,10 @@ std::optional<QString> QtAsker::askText(const TextRequest& request)
     dialog.setOption(QInputDialog::UsePlainTextEditForTextInput, request.multiLine);
     dialog.setLabelText(request.label);
     dialog.setTextValue(request.text);
+    // The program's own question, in the program's words: the buttons do not
+    // follow Qt's translation.
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(QStringLiteral("Cancel"));
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.textValue();

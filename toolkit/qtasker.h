@@ -4,16 +4,36 @@
 
 #include "toolkit/asker.h"
 
+#include <memory>
+
 namespace toolkit {
 
 class QtAsker : public Asker {
 public:
+    // Stops Qt's file dialog from storing anything (see storeNoDialogSettings).
+    QtAsker();
+    ~QtAsker() override;
+    QtAsker(const QtAsker&) = delete;
+    QtAsker& operator=(const QtAsker&) = delete;
+
+    // Each kind of file question (mode, title, filter) has one dialog, built
+    // the first time it is asked and shown again after: building one costs
+    // tens of milliseconds, showing a built one a few.
     std::optional<QString> askFile(const FileRequest& request) override;
     BoxAnswer askBox(const BoxRequest& request) override;
     std::optional<QString> askText(const TextRequest& request) override;
+
+private:
+    struct FileDialogs;
+    std::unique_ptr<FileDialogs> fileDialogs_;
 };
 
 // "Description|*.a;*.b|Other|*.c" as Qt wants it: "Description (*.a *.b);;Other (*.c)".
 QString qtNameFilters(const QString& filter);
+
+// Qt's file dialog reads and writes its history, folders and view in a
+// settings file shared by every Qt program (QtProject.conf); the program
+// stores nothing, so that file is neither read nor written.
+void storeNoDialogSettings();
 
 }  // namespace toolkit

@@ -70,6 +70,14 @@ def run():
     print("-- started by the launcher in the user's own folder: the shipped league is loaded")
     wait_rows(available, sort_like_the_lists(names_in(shipped)), "the shipped league")
 
+    print("-- League > Load, cancelled: nothing changes")
+    click(find(main, "menu item", "League"))
+    click(find(main, "menu item", "Load"))
+    window(app, "dialog", "Open a League file")
+    key("Escape")
+    gone(app, "dialog", "Open a League file")
+    check(rows(available) == sort_like_the_lists(names_in(shipped)), "the cancelled Load changed the list")
+
     print("-- League > Load, the path typed into the real file dialog")
     click(find(main, "menu item", "League"))
     click(find(main, "menu item", "Load"))

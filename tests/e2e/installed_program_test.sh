@@ -46,4 +46,20 @@ pid=$!
 
 check_program "$pid" "$here/installed_program_check.py" \
     "$HOME" "$league" "$root/usr/share/veldor-team-picker/belgium first division.lea"
+
+echo "-- nothing stored after Load, Cancel, Save: no settings file, only the user's folder and the readme stamp"
+[ ! -e "$HOME/.config/QtProject.conf" ] || fail "Qt's dialog wrote $HOME/.config/QtProject.conf"
+stored=$(cd "$HOME" && find . -type f ! -path './Veldor Team Picker/*' ! -path './leagues/*' \
+    ! -path './.local/state/veldor-team-picker/readme.txt' ! -path './.cache/*' | sort)
+[ -z "$stored" ] || fail "files written in the home folder: $stored"
+
+echo "-- opened on a league, as a file manager opens one: Exec with the file for %f"
+other="$HOME/leagues/north east.lea"
+printf '%s\r\n' "Blyth Spartans" "Gateshead" "Whitley Bay" >"$other"
+read -r -a with_file <<<"${exec_line//%f/@FILE@}"
+for i in "${!with_file[@]}"; do [ "${with_file[i]}" = @FILE@ ] && with_file[i]=$other; done
+[[ " ${with_file[*]} " == *" $other "* ]] || fail "the Exec line '$exec_line' takes no file"
+(cd / && exec "${with_file[@]}") >"$SESSION_DIR/program.log" 2>&1 &
+pid=$!
+check_program "$pid" "$here/installed_league_check.py" "$other"
 echo "the installed program works from start to finish"

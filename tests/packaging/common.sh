@@ -29,6 +29,10 @@ check_tree() {
     done
     [ -f "$prefix/share/applications/$APP_ID.desktop" ] || fail "desktop file missing"
     [ -f "$prefix/share/metainfo/$APP_ID.metainfo.xml" ] || fail "metainfo missing"
+    [ -f "$prefix/share/mime/packages/$APP_ID.xml" ] || fail "the league file type is missing"
+    for f in teampicker veldor-team-picker; do
+        gzip -t "$prefix/share/man/man1/$f.1.gz" 2>/dev/null || fail "manual page $f.1.gz missing or not gzipped"
+    done
     [ -f "$prefix/share/icons/hicolor/scalable/apps/$APP_ID.svg" ] || fail "scalable icon missing"
     for size in "${ICON_SIZES[@]}"; do
         f="$prefix/share/icons/hicolor/${size}x${size}/apps/$APP_ID.png"
@@ -38,6 +42,8 @@ check_tree() {
     # The menu entry must start the launcher that is installed next to the program.
     local exec_line
     exec_line=$(sed -n 's/^Exec=//p' "$prefix/share/applications/$APP_ID.desktop")
-    [ "$exec_line" = veldor-team-picker ] || fail "desktop file runs '$exec_line', not the launcher"
+    [ "$exec_line" = "veldor-team-picker %f" ] || fail "desktop file runs '$exec_line', not the launcher with a file"
+    grep -qx "MimeType=application/x-veldor-league;" "$prefix/share/applications/$APP_ID.desktop" \
+        || fail "desktop file does not open leagues"
     grep -qx "Icon=$APP_ID" "$prefix/share/applications/$APP_ID.desktop" || fail "desktop file names another icon"
 }

@@ -28,9 +28,33 @@ depends=$(field Depends)
 echo "Depends: $depends"
 # Package names alone, one a line: libqt6gui6 must not pass as libqt6gui6-gles.
 names=$(tr ',|' '\n\n' <<<"$depends" | sed 's/(.*)//; s/[[:space:]]//g')
-for pkg in qt6-qpa-plugins libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6; do
+for pkg in qt6-qpa-plugins hicolor-icon-theme libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6; do
     grep -Fxq "$pkg" <<<"$names" || fail "Depends lacks $pkg"
 done
+[ "$(field Recommends)" = qt6-translations-l10n ] || fail "Recommends: $(field Recommends)"
+
+echo "-- what apt installs for it on a machine that has nothing, with and without Recommends"
+# The icon theme's index.theme, without which no desktop finds the icon, comes
+# with hicolor-icon-theme; Qt's translations only with Recommends. Simulated
+# against an empty package database; where apt knows no packages (no lists
+# downloaded), this part is left out.
+: >"$SCRATCH/empty-status"
+simulate() {
+    apt-get install --simulate -o Dir::State::status="$SCRATCH/empty-status" "$@" "$deb" 2>&1 | sed -n 's/^Inst \([^ ]*\) .*/\1/p'
+}
+if command -v apt-get >/dev/null 2>&1 && [ -n "$(simulate --no-install-recommends)" ]; then
+    bare=$(simulate --no-install-recommends)
+    full=$(simulate)
+    grep -qx hicolor-icon-theme <<<"$bare" || fail "--no-install-recommends leaves out hicolor-icon-theme"
+    grep -qx qt6-translations-l10n <<<"$bare" && fail "--no-install-recommends brings qt6-translations-l10n"
+    grep -qx qt6-translations-l10n <<<"$full" || fail "Recommends do not bring qt6-translations-l10n"
+    if [ -f /usr/share/icons/hicolor/index.theme ] && command -v dpkg >/dev/null; then
+        owner=$(dpkg -S /usr/share/icons/hicolor/index.theme 2>/dev/null | cut -d: -f1)
+        [ "$owner" = hicolor-icon-theme ] || fail "index.theme comes from '$owner'"
+    fi
+else
+    echo "   (apt knows no packages here: the install simulation is left out)"
+fi
 
 echo "-- unpacked, the tree is complete under /usr"
 dpkg-deb -x "$deb" "$SCRATCH/root"
@@ -61,12 +85,22 @@ gzip -t "$doc/changelog.Debian.gz" || fail "changelog.Debian.gz is no gzip file"
 zcat "$doc/changelog.Debian.gz" | head -1 | grep -q '^veldor-team-picker (2\.12-1) ' \
     || fail "changelog does not start with this version: $(zcat "$doc/changelog.Debian.gz" | head -1)"
 
+echo "-- the program: hardened and stripped as Debian builds programs"
+readelf -d "$SCRATCH/root/usr/bin/teampicker" | grep -q 'FLAGS.*BIND_NOW' || fail "the program is not linked with -z now"
+readelf -lW "$SCRATCH/root/usr/bin/teampicker" | grep -q GNU_RELRO || fail "the program has no read-only relocations"
+sections=$(readelf -SW "$SCRATCH/root/usr/bin/teampicker" | grep -oE ' \.(comment|note) ' || true)
+[ -z "$sections" ] || fail "the program keeps the sections$sections"
+
 echo "-- lintian"
 command -v lintian >/dev/null 2>&1 || skip "lintian is not installed (Debian package lintian); all other checks passed"
-# Errors fail the test; warnings are shown.
+# Errors fail the test, and so does any tag for hardening, stripping or a
+# missing manual page, down to the informational ones; the rest is shown.
 status=0
-lintian --fail-on error --no-tag-display-limit "$deb" >"$SCRATCH/lintian.txt" 2>&1 || status=$?
+lintian --fail-on error --info --tag-display-limit 0 "$deb" >"$SCRATCH/lintian.txt" 2>&1 || status=$?
 grep -v 'running with root privileges' "$SCRATCH/lintian.txt" || true
 [ "$status" -eq 0 ] || fail "lintian reports errors (above)"
+bad=$(grep -E ': (hardening-[a-z-]+|binary-has-unneeded-section|no-manual-page|unstripped-binary-or-object)( |$)' \
+    "$SCRATCH/lintian.txt" || true)
+[ -z "$bad" ] || fail "lintian: $bad"
 
 echo "all Debian package checks passed"

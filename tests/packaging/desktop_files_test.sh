@@ -19,4 +19,41 @@ echo "-- the installed tree holds every file, and the validators accept it as a 
 check_tree "$SCRATCH/usr" "$data"
 # validate-tree also checks that the launchable names an installed .desktop file.
 appstreamcli validate-tree --no-net "$SCRATCH/usr" || fail "appstreamcli validate-tree"
+echo "-- a file manager knows a .lea file as a league and opens it with the program"
+need update-mime-database shared-mime-info
+need update-desktop-database desktop-file-utils
+# (It notes that the scratch tree is not where desktops look; the lookups below say where.)
+update-mime-database "$SCRATCH/usr/share/mime" >"$SCRATCH/mime.log" 2>&1 || { cat "$SCRATCH/mime.log" >&2; fail "update-mime-database"; }
+update-desktop-database "$SCRATCH/usr/share/applications" || fail "update-desktop-database"
+league="$SCRATCH/my league.lea"
+printf 'Genk\r\nEupen\r\n' >"$league"
+mkdir -p "$SCRATCH/home"
+# Only the installed tree and the system's own types: nothing of this machine's user.
+lookup() { env -u XDG_CURRENT_DESKTOP HOME="$SCRATCH/home" XDG_DATA_HOME="$SCRATCH/home/.local/share" \
+    XDG_CONFIG_HOME="$SCRATCH/home/.config" XDG_DATA_DIRS="$SCRATCH/usr/share:/usr/share" "$@"; }
+want=application/x-veldor-league
+if command -v gio >/dev/null 2>&1; then
+    type=$(lookup gio info -a standard::content-type "$league" | sed -n 's/^ *standard::content-type: //p')
+    [ "$type" = "$want" ] || fail "gio sees $league as '$type', want $want"
+fi
+need xdg-mime xdg-utils
+type=$(lookup xdg-mime query filetype "$league")
+[ "$type" = "$want" ] || fail "xdg-mime sees $league as '$type', want $want"
+app=$(lookup xdg-mime query default "$want")
+[ "$app" = "$APP_ID.desktop" ] || fail "xdg-mime opens $want with '$app', want $APP_ID.desktop"
+# A league is still a text file to every other program.
+grep -q '<sub-class-of type="text/plain"/>' "$SCRATCH/usr/share/mime/packages/$APP_ID.xml" \
+    || fail "the league type is no kind of text/plain"
+
+echo "-- the manual pages format without a warning and name what they describe"
+need man man-db
+need lexgrog man-db
+for page in teampicker veldor-team-picker; do
+    f="$SCRATCH/usr/share/man/man1/$page.1.gz"
+    warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$f" 2>&1 >/dev/null)
+    [ -z "$warnings" ] || fail "$page.1: $warnings"
+    lexgrog "$f" | grep -q "\"$page - " || fail "$page.1 has no NAME line for $page: $(lexgrog "$f")"
+done
+zcat "$SCRATCH/usr/share/man/man1/teampicker.1.gz" | grep -qF '\-\-version' || fail "teampicker.1 does not describe --version"
+
 echo "all desktop file checks passed"

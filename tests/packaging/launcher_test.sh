@@ -13,7 +13,7 @@ launcher="$prefix/bin/veldor-team-picker"
 shipped="$prefix/share/veldor-team-picker"
 cat >"$prefix/bin/teampicker" <<'STANDIN'
 #!/bin/sh
-{ echo "cwd=$PWD"; echo "args=$#"; } >"$STANDIN_LOG"
+{ echo "cwd=$PWD"; echo "args=$#"; for arg in "$@"; do echo "arg=$arg"; done; } >"$STANDIN_LOG"
 exit 7
 STANDIN
 export STANDIN_LOG="$SCRATCH/standin.log"
@@ -131,5 +131,45 @@ echo "a file, not a folder" >"$HOME/blocked"
 launch "$launcher"
 [ "$(started_in)" = "$(cd "$shipped" && pwd -P)" ] || fail "started in '$(started_in)', want the shipped folder"
 grep -q 'cannot use' "$SCRATCH/stderr" || fail "no word about the folder on stderr"
+
+echo "-- a league given to the launcher reaches the program as an absolute name"
+# name | folder the launcher starts in, relative to SCRATCH | arguments (';' between) | what the program gets
+cases=(
+    'relative|from|north.lea|@FROM@/north.lea'
+    'with blanks, in a subfolder|from|my leagues/la liga.lea|@FROM@/my leagues/la liga.lea'
+    'absolute|from|/srv/leagues/x.lea|/srv/leagues/x.lea'
+    'after --, a name with a dash|from|--;-x.lea|--;@FROM@/-x.lea'
+    'a lone dash is a name|from|-|@FROM@/-'
+)
+for row in "${cases[@]}"; do
+    IFS='|' read -r name from given want <<<"$row"
+    fresh_home
+    from="$SCRATCH/$from"
+    mkdir -p "$from"
+    IFS=';' read -r -a args <<<"$given"
+    want=${want//@FROM@/$from}
+    IFS=';' read -r -a wanted <<<"$want"
+    rm -f "$STANDIN_LOG"
+    code=0
+    (cd "$from" && "$launcher" "${args[@]}") 2>"$SCRATCH/stderr" || code=$?
+    [ "$code" -eq 7 ] || fail "$name: exit code $code; the launcher said: $(cat "$SCRATCH/stderr")"
+    [ "$(started_in)" = "$HOME/Veldor Team Picker" ] || fail "$name: started in '$(started_in)'"
+    got=()
+    while IFS= read -r line; do got+=("${line#arg=}"); done < <(grep '^arg=' "$STANDIN_LOG")
+    [ "${got[*]}" = "${wanted[*]}" ] && [ ${#got[@]} -eq ${#wanted[@]} ] \
+        || fail "$name: the program got '${got[*]}', want '${wanted[*]}'"
+done
+
+echo "-- an option goes to the program untouched, with nothing set up"
+for option in --help --version --bogus; do
+    fresh_home
+    rm -f "$STANDIN_LOG"
+    code=0
+    (cd "$SCRATCH" && "$launcher" "$option") 2>"$SCRATCH/stderr" || code=$?
+    [ "$code" -eq 7 ] || fail "$option: exit code $code"
+    [ "$(started_in)" = "$SCRATCH" ] || fail "$option: started in '$(started_in)', not where it was run"
+    grep -qx "arg=$option" "$STANDIN_LOG" || fail "$option: the program got $(cat "$STANDIN_LOG")"
+    [ -z "$(ls -A "$HOME")" ] || fail "$option: the launcher set up $(ls -A "$HOME")"
+done
 
 echo "all launcher checks passed"

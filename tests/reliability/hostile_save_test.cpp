@@ -392,7 +392,7 @@ TEST(SaveOnAFullDisk, InPlaceSaveFailsAndTheOldFileStaysByteForByte)
         {"hard_link",
          [&] {
              const std::string path = leagueOf(disk, sandbox::alice(), sandbox::alice().gid, 0644);
-             ::link(path.c_str(), disk.file("share/second name.lea").c_str());
+             EXPECT_EQ(::link(path.c_str(), disk.file("share/second name.lea").c_str()), 0) << "the second name";
              return path;
          },
          sandbox::alice()},
