@@ -8,20 +8,16 @@
 #include "forms/hoofd.h"
 #include "forms/info.h"
 #include "toolkit/accessible.h"
+#include "toolkit/appicon.h"
 #include "toolkit/guard.h"
 #include "toolkit/qtasker.h"
-
-#include <QIcon>
 
 int main(int argc, char* argv[])
 {
     toolkit::Application application(argc, argv);
     toolkit::setApplicationTitle(QStringLiteral("Veldor Team Picker"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.VeldorTeamPicker"));
-    QIcon icon;
-    for (int size : {16, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/app/icon-%1.png").arg(size), QSize(size, size));
-    QApplication::setWindowIcon(icon);
+    QApplication::setWindowIcon(toolkit::applicationIcon());
     toolkit::QtAsker asker;
     application.setAsker(&asker);
     draw::SystemClock clock;

@@ -1,9 +1,27 @@
 #include "toolkit/fonts.h"
 
 #include <QFontDatabase>
+#include <QSet>
 #include <QStringList>
 
 namespace toolkit {
+namespace {
+
+// The families as the font database lists them, read once: asking
+// QFontDatabase::hasFamily resolves fontconfig aliases each time, which
+// costs more than the lookups it would save.
+bool installed(const QString& family)
+{
+    static const QSet<QString> families = [] {
+        QSet<QString> folded;
+        for (const QString& name : QFontDatabase::families())
+            folded.insert(name.toCaseFolded());
+        return folded;
+    }();
+    return families.contains(family.toCaseFolded());
+}
+
+}  // namespace
 
 void loadShippedFonts()
 {
@@ -19,9 +37,16 @@ void loadShippedFonts()
 QFont namedFont(const QString& family, int pixelHeight, const QStringList& substitutes)
 {
     loadShippedFonts();
-    QFont font(family);
-    QStringList families{family};
-    families << substitutes;
+    // Only families the machine has: for one it lacks, Qt asks fontconfig for
+    // a full sorted fallback list before it tries the next name, at every
+    // size, which made a good part of the start-up.
+    QStringList families;
+    for (const QString& name : QStringList{family} + substitutes)
+        if (installed(name))
+            families << name;
+    if (families.isEmpty())
+        families << family << substitutes;
+    QFont font(families.constFirst());
     font.setFamilies(families);
     font.setPixelSize(pixelHeight);
     return font;
