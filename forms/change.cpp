@@ -118,7 +118,7 @@ Tchangeform::Tchangeform(toolkit::Asker& asker, QWidget* parent)
     Nieuwlist->setSelectionMode(QAbstractItemView::SingleSelection);
     Nieuwlist->setContextMenuPolicy(Qt::CustomContextMenu);
     Nieuwlist->installEventFilter(this);
-    Edit1 = placed(new QLineEdit(client_), "Edit1", 144, 8, 150, 21);
+    Edit1 = placed(toolkit::makeInFont<QLineEdit>(font(), client_), "Edit1", 144, 8, 150, 21);
     // The edit box takes dropped text for itself; a league file it passes on.
     Edit1->installEventFilter(this);
     Add = button(client_, "Add", QStringLiteral("+"), 352, 8, 25, 25);

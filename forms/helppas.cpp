@@ -51,7 +51,7 @@ THelp::THelp(toolkit::Asker& asker, QWidget* parent) : QDialog(parent), asker_(a
     new toolkit::NoEscape(this);  // closed only by its Close button or close control
 
     // No layout: the controls keep their places and sizes when the window is resized.
-    Memo1 = new MemoEdit(this);
+    Memo1 = toolkit::makeInFont<MemoEdit>(font(), this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setGeometry(8, 16, 625, 385);
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);

@@ -49,7 +49,7 @@ TInfoform::TInfoform(QWidget* parent) : QDialog(parent)
     mark.setStyleHint(QFont::Serif);
     Label4->setFont(mark);
 
-    Edit1 = new QLineEdit(branding::homeAddress(), this);
+    Edit1 = toolkit::makeInFont<QLineEdit>(font(), branding::homeAddress(), this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setReadOnly(true);
     Edit1->setGeometry(88, 296, 121, 21);

@@ -1,5 +1,6 @@
 #include "toolkit/fonts.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QSet>
 #include <QStringList>
@@ -58,6 +59,16 @@ QFont defaultFont()
                            {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
     font.setStyleHint(QFont::SansSerif);
     return font;
+}
+
+ApplicationFontScope::ApplicationFontScope(const QFont& font) : own_(QApplication::font())
+{
+    QApplication::setFont(font);
+}
+
+ApplicationFontScope::~ApplicationFontScope()
+{
+    QApplication::setFont(own_);
 }
 
 }  // namespace toolkit

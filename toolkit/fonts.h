@@ -5,6 +5,8 @@
 #include <QFont>
 #include <QString>
 
+#include <utility>
+
 namespace toolkit {
 
 // "MS Sans Serif" 8 points (11 pixels at 96 dpi), or the closest sans-serif.
@@ -18,5 +20,29 @@ QFont namedFont(const QString& family, int pixelHeight, const QStringList& subst
 
 // Registers the shipped faces with Qt, once; namedFont() does it itself.
 void loadShippedFonts();
+
+// While it lives, the application's font is the given one. Nothing is
+// drawn meanwhile; see makeInFont().
+class ApplicationFontScope {
+public:
+    explicit ApplicationFontScope(const QFont& font);
+    ~ApplicationFontScope();
+    ApplicationFontScope(const ApplicationFontScope&) = delete;
+    ApplicationFontScope& operator=(const ApplicationFontScope&) = delete;
+
+private:
+    QFont own_;
+};
+
+// Makes a widget in the font it will be drawn in. Qt's edit boxes lay out
+// their text in the application's font while they are being made, before
+// they take their window's: made in the desktop's font, they load a font that
+// no window shows, which cost a tenth of the program's start-up.
+template <typename Widget, typename... Args>
+Widget* makeInFont(const QFont& font, Args&&... args)
+{
+    const ApplicationFontScope scope(font);
+    return new Widget(std::forward<Args>(args)...);
+}
 
 }  // namespace toolkit

@@ -2,9 +2,11 @@
 #include "toolkit/appicon.h"
 #include "toolkit/fonts.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QImage>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QtTest>
 
@@ -50,6 +52,26 @@ private slots:
             QCOMPARE(font.families().value(0), QStringLiteral("Liberation Sans"));
             QCOMPARE(QFontInfo(font).family(), QStringLiteral("Liberation Sans"));
         }
+    }
+
+    // An edit box made in its window's font ends up as one made plainly,
+    // and the application's own font is back for menus and dialogs.
+    void editBoxMadeInItsWindowsFont()
+    {
+        const QFont own = QApplication::font();
+        QWidget plainWindow;
+        QWidget madeWindow;
+        for (QWidget* window : {&plainWindow, &madeWindow}) {
+            window->setFont(toolkit::defaultFont());
+            window->resize(200, 40);
+        }
+        const QString text = QStringLiteral("www.example.org");
+        auto* plain = new QLineEdit(text, &plainWindow);
+        auto* made = toolkit::makeInFont<QLineEdit>(madeWindow.font(), text, &madeWindow);
+        QCOMPARE(QApplication::font(), own);
+        QCOMPARE(made->font(), plain->font());
+        QCOMPARE(made->sizeHint(), plain->sizeHint());
+        QCOMPARE(made->grab().toImage(), plain->grab().toImage());
     }
 
     // Every size of the drawing, pixel for pixel as Qt makes a pixmap of its PNG.
