@@ -1,7 +1,7 @@
 #include "toolkit/fonts.h"
 
-#include <QApplication>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QSet>
 #include <QStringList>
 
@@ -61,14 +61,17 @@ QFont defaultFont()
     return font;
 }
 
-ApplicationFontScope::ApplicationFontScope(const QFont& font) : own_(QApplication::font())
+// QGuiApplication's, not QApplication's: that one would also drop the fonts
+// the desktop gives message boxes, menus and tooltips, and send every widget
+// a font change twice.
+ApplicationFontScope::ApplicationFontScope(const QFont& font) : own_(QGuiApplication::font())
 {
-    QApplication::setFont(font);
+    QGuiApplication::setFont(font);
 }
 
 ApplicationFontScope::~ApplicationFontScope()
 {
-    QApplication::setFont(own_);
+    QGuiApplication::setFont(own_);
 }
 
 }  // namespace toolkit

@@ -55,9 +55,12 @@ private slots:
     }
 
     // An edit box made in its window's font ends up as one made plainly,
-    // and the application's own font is back for menus and dialogs.
+    // and the application's own fonts are back for menus and dialogs,
+    // the desktop's fonts for some kinds of them included.
     void editBoxMadeInItsWindowsFont()
     {
+        QFont boxFont(QStringLiteral("Liberation Serif"), 13);
+        QApplication::setFont(boxFont, "QMessageBox");
         const QFont own = QApplication::font();
         QWidget plainWindow;
         QWidget madeWindow;
@@ -69,6 +72,7 @@ private slots:
         auto* plain = new QLineEdit(text, &plainWindow);
         auto* made = toolkit::makeInFont<QLineEdit>(madeWindow.font(), text, &madeWindow);
         QCOMPARE(QApplication::font(), own);
+        QCOMPARE(QApplication::font("QMessageBox"), boxFont);
         QCOMPARE(made->font(), plain->font());
         QCOMPARE(made->sizeHint(), plain->sizeHint());
         QCOMPARE(made->grab().toImage(), plain->grab().toImage());
