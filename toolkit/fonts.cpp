@@ -10,13 +10,17 @@ namespace {
 
 // The families as the font database lists them, read once: asking
 // QFontDatabase::hasFamily resolves fontconfig aliases each time, which
-// costs more than the lookups it would save.
+// costs more than the lookups it would save. A family that more than one
+// foundry makes is listed once for each, as "Family [Foundry]".
 bool installed(const QString& family)
 {
     static const QSet<QString> families = [] {
         QSet<QString> folded;
-        for (const QString& name : QFontDatabase::families())
+        for (QString name : QFontDatabase::families()) {
+            if (const qsizetype foundry = name.lastIndexOf(QStringLiteral(" [")); foundry > 0 && name.endsWith(u']'))
+                name.truncate(foundry);
             folded.insert(name.toCaseFolded());
+        }
         return folded;
     }();
     return families.contains(family.toCaseFolded());

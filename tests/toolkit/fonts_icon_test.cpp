@@ -43,6 +43,19 @@ private slots:
         QCOMPARE(font.pixelSize(), 17);
     }
 
+    // A family that two foundries make is listed as "Family [Foundry]"
+    // twice; it is installed all the same.
+    void familyOfTwoFoundriesIsNamed()
+    {
+        QString family;
+        for (const QString& listed : QFontDatabase::families())
+            if (listed.endsWith(u']') && listed.contains(QStringLiteral(" [")))
+                family = listed.left(listed.lastIndexOf(QStringLiteral(" [")));
+        if (family.isEmpty())
+            QSKIP("no family here is made by two foundries");
+        QCOMPARE(toolkit::namedFont(QStringLiteral("No Such Family"), 17, {family}).families(), QStringList{family});
+    }
+
     // The faces drawn are the same as when the missing family was named first.
     void defaultFontIsTheShippedSans()
     {
