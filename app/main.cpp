@@ -10,12 +10,11 @@
 #include "forms/hoofd.h"
 #include "forms/info.h"
 #include "toolkit/accessible.h"
+#include "toolkit/appicon.h"
 #include "toolkit/application.h"
 #include "toolkit/guard.h"
 #include "toolkit/qtasker.h"
 #include "toolkit/taskbarname.h"
-
-#include <QIcon>
 
 #include <cstdio>
 
@@ -42,10 +41,7 @@ int main(int argc, char* argv[])
     app::loadQtTranslations();
     toolkit::setApplicationTitle(QStringLiteral("Veldor Team Picker"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.VeldorTeamPicker"));
-    QIcon icon;
-    for (int size : {16, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/app/icon-%1.png").arg(size), QSize(size, size));
-    QApplication::setWindowIcon(icon);
+    QApplication::setWindowIcon(toolkit::applicationIcon());
     toolkit::QtAsker asker;
     application.setAsker(&asker);
     draw::SystemClock clock;

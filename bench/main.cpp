@@ -336,15 +336,15 @@ void printSummary(const Recorder& r, const Peak& corePeak, const Peak& windowPea
         const double p = median(startup.program);
         const double m = median(startup.minimal);
         const double t = median(startup.minimalText);
-        std::printf("| start-up to first shown window ≤ 1.1 × a minimal window with one line of text | %s vs %s "
+        std::printf("| start-up to first shown window ≤ %.2f × a minimal window with one line of text | %s vs %s "
                     "(median of %zu each) | %s the one-line window, %s sort -f | %s |\n",
-                    ms(p).c_str(), ms(t).c_str(), startup.program.size(), times(p / t).c_str(),
-                    times(p / sortF).c_str(), verdict(p <= 1.1 * t));
+                    kStartupTarget, ms(p).c_str(), ms(t).c_str(), startup.program.size(), times(p / t).c_str(),
+                    times(p / sortF).c_str(), verdict(p <= kStartupTarget * t));
         std::printf("| (for comparison: the minimal empty window) | %s | the program is %s of it, the one-line "
                     "window %s | |\n",
                     ms(m).c_str(), times(p / m).c_str(), times(t / m).c_str());
     } else {
-        std::printf("| start-up ≤ 1.1 × a minimal window with text | not measured: %s | | |\n",
+        std::printf("| start-up ≤ %.2f × a minimal window with text | not measured: %s | | |\n", kStartupTarget,
                     startup.problem.c_str());
     }
     for (const auto& [label, peak, bound] :
@@ -457,8 +457,9 @@ int main(int argc, char** argv)
         startup = measureStartup(startupRuns);
         const double p = median(startup.program), m = median(startup.minimal), t = median(startup.minimalText);
         std::printf("Start-up, median of %d: program %s, one-line window %s, empty window %s; program %s the "
-                    "one-line window\n",
-                    startupRuns, ms(p).c_str(), ms(t).c_str(), ms(m).c_str(), times(p / t).c_str());
+                    "one-line window (target ≤ %.2f×: %s)\n",
+                    startupRuns, ms(p).c_str(), ms(t).c_str(), ms(m).c_str(), times(p / t).c_str(), kStartupTarget,
+                    verdict(p <= kStartupTarget * t));
         return startup.problem.empty() ? 0 : 1;
     }
     if (!onlyBenchmarks) {

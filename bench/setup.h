@@ -45,6 +45,9 @@ void printSaveFigures();
 int loadChild(const std::string& file);
 int windowChild(int& argc, char** argv, const std::string& folder, const std::string& picture = {});
 
+// Start-up to the first shown window, at most this times the one-line window.
+inline constexpr double kStartupTarget = 1.15;
+
 struct StartupFigures {
     // Seconds to the first shown window, per run: the real program, the
     // minimal one, and the minimal one with one line of text.

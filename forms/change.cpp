@@ -114,7 +114,8 @@ Tchangeform::Tchangeform(toolkit::Asker& asker, QWidget* parent)
     Nieuwlist->setAccessibleDescription(QStringLiteral("The teams of the league, in the order they were added"));
     Nieuwlist->setContextMenuPolicy(Qt::CustomContextMenu);
     Nieuwlist->installEventFilter(this);
-    Edit1 = toolkit::placed(new QLineEdit(client_), QStringLiteral("Edit1"), QRect(144, 8, 150, 21));
+    Edit1 = toolkit::placed(toolkit::makeInFont<QLineEdit>(font(), client_), QStringLiteral("Edit1"),
+                            QRect(144, 8, 150, 21));
     Edit1->setAccessibleName(QStringLiteral("Team name"));
     Label3->setBuddy(Edit1);
     // The edit box takes dropped text for itself; a league file it passes on.

@@ -4,6 +4,9 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
+
+#include <utility>
 
 namespace toolkit {
 
@@ -18,8 +21,35 @@ QFont defaultFont();
 // text fits its box, does not depend on which fonts the machine happens to
 // have; DejaVu after it.
 QFont namedFont(const QString& family, int pixelHeight, Substitute substitute);
+// The family and its stand-ins that the machine has, in that order; all of
+// them when it has none.
+QStringList installedFamilies(const QString& family, const QStringList& substitutes);
 
 // Registers the shipped faces with Qt, once; namedFont() does it itself.
 void loadShippedFonts();
+
+// While it lives, the application's font is the given one. Nothing is
+// drawn meanwhile; see makeInFont().
+class ApplicationFontScope {
+public:
+    explicit ApplicationFontScope(const QFont& font);
+    ~ApplicationFontScope();
+    ApplicationFontScope(const ApplicationFontScope&) = delete;
+    ApplicationFontScope& operator=(const ApplicationFontScope&) = delete;
+
+private:
+    QFont own_;
+};
+
+// Makes a widget in the font it will be drawn in. Qt's edit boxes lay out
+// their text in the application's font while they are being made, before
+// they take their window's: made in the desktop's font, they load a font that
+// no window shows, which cost a tenth of the program's start-up.
+template <typename Widget, typename... Args>
+Widget* makeInFont(const QFont& font, Args&&... args)
+{
+    const ApplicationFontScope scope(font);
+    return new Widget(std::forward<Args>(args)...);
+}
 
 }  // namespace toolkit

@@ -48,27 +48,29 @@ QImage PictureButton::withTransparentKey(const QImage& picture)
 QImage PictureButton::greyed(const QImage& picture)
 {
     // An etched look: a white shadow one pixel down-right (two in a picture
-    // twice as large), the shape in grey.
+    // twice as large), the shape in grey. Read and written a row at a time:
+    // pixel by pixel it was a fiftieth of the program's start-up.
+    const QImage source = picture.convertToFormat(QImage::Format_ARGB32);
     const int offset = std::max(1, picture.height() / 16);
     QImage out(picture.size(), QImage::Format_ARGB32);
     out.fill(Qt::transparent);
     QImage shape(picture.size(), QImage::Format_ARGB32);
     shape.fill(Qt::transparent);
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x) {
-            const QRgb p = picture.pixel(x, y);
-            if (qAlpha(p) == 0)
-                continue;
-            // Dark pixels form the shape; light ones fade into the face.
-            if (qGray(p) < 192)
-                shape.setPixel(x, y, qRgba(128, 128, 128, qAlpha(p)));
-        }
-    QPainter painter(&out);
     QImage shadow = shape;
-    for (int y = 0; y < shadow.height(); ++y)
-        for (int x = 0; x < shadow.width(); ++x)
-            if (const int alpha = qAlpha(shadow.pixel(x, y)))
-                shadow.setPixel(x, y, qRgba(255, 255, 255, alpha));
+    for (int y = 0; y < source.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+        auto* grey = reinterpret_cast<QRgb*>(shape.scanLine(y));
+        auto* white = reinterpret_cast<QRgb*>(shadow.scanLine(y));
+        for (int x = 0; x < source.width(); ++x) {
+            const int alpha = qAlpha(in[x]);
+            // Dark pixels form the shape; light ones fade into the face.
+            if (alpha != 0 && qGray(in[x]) < 192) {
+                grey[x] = qRgba(128, 128, 128, alpha);
+                white[x] = qRgba(255, 255, 255, alpha);
+            }
+        }
+    }
+    QPainter painter(&out);
     painter.drawImage(offset, offset, shadow);
     painter.drawImage(0, 0, shape);
     return out;

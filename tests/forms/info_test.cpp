@@ -114,15 +114,18 @@ private slots:
         auto* mark = info.findChild<QLabel*>(QStringLiteral("Label4"));
         auto* more = info.findChild<QLabel*>(QStringLiteral("Label2"));
 
-        QCOMPARE(title->font().families().value(0), QStringLiteral("Bertram LET"));
-        QVERIFY(title->font().families().size() > 1);  // stand-ins for a missing font
+        // A font names the family the window asks for where it is installed,
+        // and otherwise starts at the stand-in, so no fallback search runs.
+        const auto firstFamily = [](const QString& named) {
+            return QFontDatabase::hasFamily(named) ? named : QStringLiteral("Liberation Serif");
+        };
+        QCOMPARE(title->font().families().value(0), firstFamily(QStringLiteral("Bertram LET")));
         QCOMPARE(title->font().pixelSize(), 32);
         QVERIFY(title->font().italic());
         QCOMPARE(title->palette().color(QPalette::WindowText), QColor(0, 0, 128));
         QCOMPARE(title->cursor().shape(), Qt::WaitCursor);  // the hourglass, not arrow and hourglass
 
-        QCOMPARE(mark->font().families().value(0), QStringLiteral("PrincetownD"));
-        QVERIFY(mark->font().families().size() > 1);
+        QCOMPARE(mark->font().families().value(0), firstFamily(QStringLiteral("PrincetownD")));
         QCOMPARE(mark->font().pixelSize(), 267);
         QVERIFY(!mark->font().italic());
         QVERIFY(!mark->font().bold());
