@@ -10,7 +10,7 @@ import time
 
 import pyatspi
 
-from atspi_client import (Failure, application, check, click, do_action, find, find_all, gone, key,
+from atspi_client import (main, application, check, click, do_action, find, find_all, gone, key,
                           relation_targets, role, rows, text, wait_for, walk, window)
 
 
@@ -235,8 +235,4 @@ def run():
 
 
 if __name__ == "__main__":
-    try:
-        run()
-    except Failure as failure:
-        print(f"FAIL: {failure}", file=sys.stderr)
-        sys.exit(1)
+    main(run)

@@ -6,6 +6,7 @@ screen reader does: xdotool's input events at the place AT-SPI gives, or an
 AT-SPI action. Every wait has a deadline; a failed check raises Failure.
 """
 import subprocess
+import sys
 import time
 
 import pyatspi
@@ -20,6 +21,15 @@ class Failure(Exception):
 def check(condition, message):
     if not condition:
         raise Failure(message)
+
+
+def main(run):
+    """Runs a check script's run(); a Failure is its one line and exit 1."""
+    try:
+        run()
+    except Failure as failure:
+        print(f"FAIL: {failure}", file=sys.stderr)
+        sys.exit(1)
 
 
 def wait_for(what, probe, timeout=10.0):

@@ -11,7 +11,8 @@ import sys
 
 import pyatspi
 
-from atspi_client import APP_NAME, Failure, check, click, do_action, find, find_all, gone, key, text, wait_for, walk, window
+from atspi_client import (APP_NAME, main, check, click, do_action, find, find_all, gone, key, text, wait_for, walk,
+                         window)
 
 MAIN_TITLE = "Veldor Team  Picker v2.0"
 
@@ -108,8 +109,4 @@ def run():
 
 
 if __name__ == "__main__":
-    try:
-        run()
-    except Failure as failure:
-        print(f"FAIL: {failure}", file=sys.stderr)
-        sys.exit(1)
+    main(run)

@@ -8,7 +8,7 @@ the file in place of %f.
 import subprocess
 import sys
 
-from atspi_client import Failure, application, check, click, find, rows, text, wait_for, window
+from atspi_client import main, application, check, click, find, rows, text, wait_for, window
 
 MAIN = "Veldor Team  Picker v2.0"
 
@@ -37,8 +37,4 @@ def run():
 
 
 if __name__ == "__main__":
-    try:
-        run()
-    except Failure as failure:
-        print(f"FAIL: {failure}", file=sys.stderr)
-        sys.exit(1)
+    main(run)

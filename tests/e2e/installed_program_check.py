@@ -9,7 +9,7 @@ import sys
 
 import pyatspi
 
-from atspi_client import (Failure, application, check, click, do_action, find, find_all, gone, has_state, key,
+from atspi_client import (Failure, main, application, check, click, do_action, find, find_all, gone, has_state, key,
                           rows, selected_rows, text, type_text, wait_for, window)
 
 MAIN = "Veldor Team  Picker v2.0"
@@ -170,8 +170,4 @@ def run():
 
 
 if __name__ == "__main__":
-    try:
-        run()
-    except Failure as failure:
-        print(f"FAIL: {failure}", file=sys.stderr)
-        sys.exit(1)
+    main(run)

@@ -14,7 +14,7 @@ import time
 
 import pyatspi
 
-from atspi_client import (Failure, application, check, find, find_all, has_state, key, rows, showing, text,
+from atspi_client import (Failure, main, application, check, find, find_all, has_state, key, rows, showing, text,
                           type_text, wait_for, window)
 
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\w+)?\s*(?:\{.*\})?\s*$")
@@ -217,8 +217,4 @@ def run():
 
 
 if __name__ == "__main__":
-    try:
-        run()
-    except Failure as failure:
-        print(f"FAIL: {failure}", file=sys.stderr)
-        sys.exit(1)
+    main(run)
