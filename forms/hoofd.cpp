@@ -291,6 +291,7 @@ void TMain::loadBoth(const std::string& fileName)
     league::loadLeague(loaded, fileName);
     availableTeams_.take(loaded);
     selectedTeams_.shareFrom(availableTeams_);
+    results_.selectionChanged();
 }
 
 void TMain::loadQuietly(const std::string& fileName)
@@ -336,6 +337,7 @@ void TMain::SelectClick()
     // The chosen rows, top to bottom, are already in sorted order; they keep
     // referring to the names availableTeams_ holds, copying none.
     selectedTeams_.assignRows(availableTeams_, AvailableList->selectedRows());
+    results_.selectionChanged();
     showCount(SeAantal, Label1, kSeAantalLeft, selectedTeams_.count());
     Pick->setEnabled(selectedTeams_.count() >= 1);
 }

@@ -223,7 +223,9 @@ void ResultsColumn::show(const draw::DrawResult& result, bool replayed)
 {
     // The selection as it is at the draw: the copied text names what the
     // draw was made from, even if the selection changes afterwards.
-    last_ = draw::DrawRecord{result, replayed, {}, draw::selectionPrint(selected_)};
+    if (!selectionPrint_)
+        selectionPrint_ = draw::selectionPrint(selected_);
+    last_ = draw::DrawRecord{result, replayed, {}, *selectionPrint_};
     showAll();
     announceDraw();
 }

@@ -62,6 +62,8 @@ public:
 
     // Shows a draw, a blank in each row it gives no club, and keeps it.
     void show(const draw::DrawResult& result, bool replayed);
+    // The selected teams changed: the next draw takes their fingerprint anew.
+    void selectionChanged() { selectionPrint_.reset(); }
 
     // The players control, which a draw may lower and an undo puts back.
     void attachPlayers(std::function<int()> value, std::function<void(int)> setValue);
@@ -138,6 +140,9 @@ private:
     draw::TeamDraw& draw_;
     Replay replay_;
     std::optional<draw::DrawRecord> last_;
+    // Taken once for each selection: hashing 10^6 names on every Pick would
+    // cost a tenth of a second each time.
+    std::optional<draw::SelectionPrint> selectionPrint_;
     std::function<int()> players_;
     std::function<void(int)> setPlayers_;
     draw::History<Shown> history_;

@@ -180,6 +180,12 @@ private slots:
         asker_.answerBox(toolkit::BoxAnswer::Ok);
         choose(*main, "CheckDraw1");
         QVERIFY(asker_.boxRequests[0].text.startsWith("The selection differs: 3 teams, fingerprint "));
+
+        // The next draw is made from the new selection, and its copy says so.
+        pick(*main, 2, 6);
+        QVERIFY2(copiedBy(*main).endsWith("From 3 selected teams, fingerprint " +
+                                          asker_.boxRequests[0].text.section("fingerprint ", 1, 1).left(12)),
+                 qPrintable(copiedBy(*main)));
     }
 
     // The real question: a box of several lines, holding the offered text.
