@@ -74,7 +74,9 @@ def main_window(app, league):
 
     print("-- Pick through its AT-SPI action: three different teams of the league, the rest blank")
     do_action(find(main, "push button", "Pick"), "Press")
-    drawn = wait_for("the draw", lambda: (lambda t: t if t[0] != " " else None)(
+    # Read until the rows hold whole names: a client may see a row's new text
+    # cut to the length it cached for the old one.
+    drawn = wait_for("the draw", lambda: (lambda t: t if all(n in league for n in t[:3]) else None)(
         [text(find(main, "label", f"Player {k} team")) for k in range(1, 17)]))
     check(all(t in league for t in drawn[:3]) and len(set(drawn[:3])) == 3, f"drawn {drawn[:3]}")
     check(drawn[3:] == [" "] * 13, f"players 4 to 16 read {drawn[3:]}")

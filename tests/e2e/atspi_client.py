@@ -115,8 +115,8 @@ def has_state(acc, state):
 
 
 def text(acc):
-    t = acc.queryText()
-    return t.getText(0, t.characterCount)
+    # To the end, whatever length a cache still holds for the text before.
+    return acc.queryText().getText(0, -1)
 
 
 def rows(list_acc):
