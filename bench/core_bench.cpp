@@ -3,7 +3,6 @@
 #include "child.h"
 #include "setup.h"
 
-#include "clubnames.h"
 #include "draw/clock.h"
 #include "draw/teamdraw.h"
 #include "league/leaguefile.h"
@@ -11,6 +10,7 @@
 #include "league/platform.h"
 #include "league/rowsort.h"
 #include "league/teamlist.h"
+#include "support/clubnames.h"
 
 #include <benchmark/benchmark.h>
 

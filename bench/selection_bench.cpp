@@ -6,9 +6,9 @@
 // set up the same way. Run it with the accessibility bridge on (an AT-SPI
 // bus in the session, as under a screen reader) and off: scripts/bench.sh
 // runs it both ways.
-#include "clubnames.h"
-
 #include "league/teamlist.h"
+#include "support/clubnames.h"
+#include "support/teamlists.h"
 #include "toolkit/listbox.h"
 
 #include <QAccessible>
@@ -141,7 +141,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const std::vector<std::string> names = bench::clubNames(kRows);
     league::TeamList list(league::ListKind::Plain);
-    list.assign(std::vector<std::string_view>(names.begin(), names.end()));
+    assignNames(list, names);
     league::TeamList same(league::ListKind::Plain);
     same.shareFrom(list);
 

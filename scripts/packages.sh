@@ -5,6 +5,8 @@ BUILD_PACKAGES=(g++ cmake make pkg-config qt6-base-dev qt6-base-dev-tools qt6-qp
                 # a save keeps the league's ACL and extended attributes
                 libacl1-dev libattr1-dev)
 TEST_PACKAGES=("${BUILD_PACKAGES[@]}" googletest libgtest-dev clang-format xvfb xauth xdotool x11-utils
+               # the benchmarks are built with the tests, so they cannot rot unseen
+               libbenchmark-dev libx11-dev
                # packaging checks and the Windows build of the core
                desktop-file-utils appstream dpkg-dev file lintian g++-mingw-w64-x86-64-posix wine64
                # the accessibility tree and the end-to-end test read through AT-SPI

@@ -11,7 +11,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/check-format.sh"
 
 build="$root/build-test"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEAMPICKER_WERROR=ON >/dev/null
+# The benchmarks are built too (not run), so a change that breaks them shows here.
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEAMPICKER_WERROR=ON -DTEAMPICKER_BENCH=ON >/dev/null
 cmake --build "$build" -j"$JOBS" -- --no-print-directory -s
 ctest --test-dir "$build" --output-on-failure -j"$JOBS" --timeout 300
 
