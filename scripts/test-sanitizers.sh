@@ -18,5 +18,8 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_retur
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions="$root/tests/reliability/lsan.supp":print_suppressions=0
 # The packages and the Windows cross-build hold nothing instrumented, and the
-# plain run already checks them.
-ctest --test-dir "$build" --output-on-failure -j"$JOBS" --timeout 600 -LE 'packaging|windows'
+# plain run already checks them. The screen reader's test stays in the plain
+# run too: slowed by the sanitizers, the program answers Orca's key events
+# later than Orca waits, and Orca stops speaking part way. The same code runs
+# instrumented in the accessibility tree's and the other program tests.
+ctest --test-dir "$build" --output-on-failure -j"$JOBS" --timeout 600 -LE 'packaging|windows' -E '^screen_reader$'
