@@ -112,14 +112,20 @@ QMenu* resultsMenu(const TMain& main, int k)
     return rightClickResults(main, row->mapTo(main.centralWidget(), QPoint(70 - row->x(), row->height() / 2)));
 }
 
-void mainWindow(const QString& file, bool withResultsMenu)
+// The first-division league as the default league of the work folder.
+void writeDefaultLeague(WorkFolder& work)
 {
-    WorkFolder work;
     QByteArray league;
     for (const QByteArray& name : kBelgianFile)
         league += name + "\r\n";
     if (!work.isValid() || !work.write(kDefaultLeague, league))
         fail(QStringLiteral("cannot write the league in a temporary folder"));
+}
+
+void mainWindow(const QString& file, bool withResultsMenu)
+{
+    WorkFolder work;
+    writeDefaultLeague(work);
     ScriptedAsker asker;
     FixedClock clock{0};
     TMain main(asker, clock);
@@ -138,11 +144,7 @@ void mainWindow(const QString& file, bool withResultsMenu)
 void revealWindow(const QString& file)
 {
     WorkFolder work;
-    QByteArray league;
-    for (const QByteArray& name : kBelgianFile)
-        league += name + "\r\n";
-    if (!work.isValid() || !work.write(kDefaultLeague, league))
-        fail(QStringLiteral("cannot write the league in a temporary folder"));
+    writeDefaultLeague(work);
     ScriptedAsker asker;
     FixedClock clock{0};
     TMain main(asker, clock);

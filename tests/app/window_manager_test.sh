@@ -92,6 +92,23 @@ no_min_max() {
     allowed "$1" | grep -q MAXIMIZE && fail "$2 can be maximised: $(allowed "$1")"
     return 0
 }
+# Waits up to 3 s for the client area to be back at its own size; sets W, H.
+wait_normal_size() {
+    for _ in $(seq 1 30); do
+        client "$1"
+        [ "$W" -eq 778 ] && [ "$H" -eq "$normal_h" ] && break
+        sleep 0.1
+    done
+}
+# Maximises the window and waits up to 5 s for it to grow; sets W, H.
+maximise() {
+    wmctrl -i -r "$1" -b add,maximized_vert,maximized_horz
+    for _ in $(seq 1 50); do
+        client "$1"
+        [ "$W" -gt 778 ] && break
+        sleep 0.1
+    done
+}
 key() { xdotool windowactivate --sync "$1" 2>/dev/null || true; shift; xdotool key --delay 80 "$@"; }
 # Keys on window $1 that should show a window titled $2; prints its id. A
 # busy machine may lose the first keys to a menu bar not yet active, so the
@@ -166,38 +183,20 @@ frame "$main"
 xdotool mousemove $((FX + FW - 1)) $((FY + FH - 1)) mousedown 1 sleep 0.2 \
     mousemove $((FX + FW + 60)) $((FY + FH + 40)) sleep 0.2 mouseup 1
 sleep 0.5
-for _ in $(seq 1 30); do
-    client "$main"
-    [ "$W" -eq 778 ] && [ "$H" -eq "$normal_h" ] && break
-    sleep 0.1
-done
+wait_normal_size "$main"
 [ "$W" -eq 778 ] && [ "$H" -eq "$normal_h" ] || fail "dragging the corner resized the window to $W x $H"
 
 echo "-- but it maximises, its controls where they were"
 allowed "$main" | grep -q MAXIMIZE || fail "the main window cannot be maximised: $(allowed "$main")"
-wmctrl -i -r "$main" -b add,maximized_vert,maximized_horz
-for _ in $(seq 1 50); do
-    client "$main"
-    [ "$W" -gt 778 ] && break
-    sleep 0.1
-done
+maximise "$main"
 [ "$W" -gt 778 ] || fail "maximising left the window $W x $H"
 
 echo "-- restored, the frame is back at -2,25 at its own size"
 wmctrl -i -r "$main" -b remove,maximized_vert,maximized_horz
 frame_at "$main" -2 25 "restored main window"
-for _ in $(seq 1 30); do
-    client "$main"
-    [ "$W" -eq 778 ] && [ "$H" -eq "$normal_h" ] && break
-    sleep 0.1
-done
+wait_normal_size "$main"
 [ "$W" -eq 778 ] && [ "$H" -eq "$normal_h" ] || fail "restored, the window is $W x $H"
-wmctrl -i -r "$main" -b add,maximized_vert,maximized_horz
-for _ in $(seq 1 50); do
-    client "$main"
-    [ "$W" -gt 778 ] && break
-    sleep 0.1
-done
+maximise "$main"
 # The Close button at 528,464 (97 x 33) of the client area ends the program.
 xdotool mousemove --window "$main" $((528 + 48)) $((menu + 464 + 16)) click 1
 for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done

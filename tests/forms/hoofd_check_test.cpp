@@ -3,6 +3,7 @@
 // last draw one player at a time, undo and redo.
 #include "forms/reveal.h"
 #include "hoofd_fixture.h"
+#include "support/keys.h"
 
 #include <QPlainTextEdit>
 
@@ -13,18 +14,6 @@ QString copiedBy(TMain& main)
     QGuiApplication::clipboard()->clear();
     main.resultsColumn().copy();
     return QGuiApplication::clipboard()->text();
-}
-
-// A key on whatever has the focus, as the keyboard would deliver it.
-void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QWidget* target = QApplication::activePopupWidget();
-    if (!target)
-        target = QApplication::focusWidget();
-    if (!target)
-        target = QApplication::activeWindow();
-    QVERIFY2(target, "nothing to type into");
-    QTest::keyClick(target, key, modifiers);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "forms/hoofd.h"
 #include "forms/info.h"
 #include "support/fixedclock.h"
+#include "support/keys.h"
 #include "support/resultsmenu.h"
 #include "support/scriptedasker.h"
 #include "support/windows.h"
@@ -52,18 +53,6 @@ QString focusName()
 {
     QWidget* focus = QApplication::focusWidget();
     return focus ? focus->objectName() : QStringLiteral("<none>");
-}
-
-// A key on whatever has the focus, as the keyboard would deliver it.
-void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QWidget* target = QApplication::activePopupWidget();
-    if (!target)
-        target = QApplication::focusWidget();
-    if (!target)
-        target = QApplication::activeWindow();
-    QVERIFY2(target, "nothing to type into");
-    QTest::keyClick(target, key, modifiers);
 }
 
 QList<int> selectedRows(const toolkit::ListBox* list)

@@ -178,18 +178,27 @@ TmpfsFolder::TmpfsFolder(std::size_t bytes)
         why_ = std::string("cannot mount a tmpfs here: ") + std::strerror(errno);
 }
 
+namespace {
+
+// Opens every folder below again so nothing keeps the mount busy, then
+// detaches it (a loop device goes with it: mount -o loop sets autoclear).
+void unmount(const std::string& path)
+{
+    std::error_code ignored;
+    for (auto it = fs::recursive_directory_iterator(path, ignored); it != fs::recursive_directory_iterator();
+         it.increment(ignored)) {
+        if (it->is_directory(ignored))
+            ::chmod(it->path().c_str(), 0755);
+    }
+    ::umount2(path.c_str(), MNT_DETACH);
+}
+
+}  // namespace
+
 TmpfsFolder::~TmpfsFolder()
 {
-    if (mounted_) {
-        // Open every folder again so nothing keeps the mount busy, then go.
-        std::error_code ignored;
-        for (auto it = fs::recursive_directory_iterator(dir_.path(), ignored); it != fs::recursive_directory_iterator();
-             it.increment(ignored)) {
-            if (it->is_directory(ignored))
-                ::chmod(it->path().c_str(), 0755);
-        }
-        ::umount2(dir_.path().c_str(), MNT_DETACH);
-    }
+    if (mounted_)
+        unmount(dir_.path());
 }
 
 int run(const std::vector<std::string>& argv)
@@ -242,16 +251,8 @@ LoopImage::LoopImage(const std::string& type, std::size_t bytes)
 
 LoopImage::~LoopImage()
 {
-    if (mounted_) {
-        std::error_code ignored;
-        for (auto it = fs::recursive_directory_iterator(dir_.path(), ignored); it != fs::recursive_directory_iterator();
-             it.increment(ignored)) {
-            if (it->is_directory(ignored))
-                ::chmod(it->path().c_str(), 0755);
-        }
-        // The loop device goes with the last unmount (mount -o loop sets autoclear).
-        ::umount2(dir_.path().c_str(), MNT_DETACH);
-    }
+    if (mounted_)
+        unmount(dir_.path());
 }
 
 SysctlSetting::SysctlSetting(const std::string& name, const std::string& value) : path_("/proc/sys/" + name)
