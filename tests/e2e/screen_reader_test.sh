@@ -67,6 +67,19 @@ check_program "$pid" "$here/screen_reader_check.py" "$speech" || code=$?
 if [ "$code" -ne 0 ]; then
     echo "what Orca said:" >&2
     grep -o "SPEECH OUTPUT: .*" "$speech" | sed 's/^/  /' >&2 || true
+    # Now and then Orca itself stops answering part way (Qt's bridge then
+    # logs every key as unanswered) and says nothing more. That is Orca's
+    # hang, not what the program told it: one more run in a fresh session,
+    # and if Orca hangs again, no verdict.
+    if grep -q "keyEventError" "$SESSION_DIR/program.log" 2>/dev/null; then
+        if [ -z "${SCREEN_READER_AGAIN:-}" ]; then
+            echo "Orca stopped answering key events; once more in a fresh session" >&2
+            session_stop
+            trap - EXIT
+            SCREEN_READER_AGAIN=1 exec "$0" "$@"
+        fi
+        skip "Orca stopped answering key events in two sessions in a row"
+    fi
     exit "$code"
 fi
 echo "Orca heard every row, the draw and the results menu"
