@@ -20,5 +20,8 @@ TEST_PACKAGES=("${BUILD_PACKAGES[@]}" googletest libgtest-dev clang-format xvfb 
                # the layout tests under more font setups, the program under a window manager
                fonts-urw-base35 fonts-noto-core fonts-dejavu-extra openbox wmctrl
                # Qt's own texts translated, Qt's file dialog under GNOME's platform theme,
-               # the league type looked up as a file manager does
-               qt6-translations-l10n qt6-gtk-platformtheme xdg-utils)
+               # the league type and the menu entry looked up as desktops do: GLib (gio, and its
+               # introspection for the entry as GNOME reads it), and xdg-mime with no desktop running,
+               # which asks the mimetype helper of libfile-mimeinfo-perl; manual pages checked with man
+               qt6-translations-l10n qt6-gtk-platformtheme xdg-utils libfile-mimeinfo-perl
+               libglib2.0-bin gir1.2-glib-2.0 shared-mime-info man-db)

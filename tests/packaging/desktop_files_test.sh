@@ -32,15 +32,56 @@ mkdir -p "$SCRATCH/home"
 lookup() { env -u XDG_CURRENT_DESKTOP HOME="$SCRATCH/home" XDG_DATA_HOME="$SCRATCH/home/.local/share" \
     XDG_CONFIG_HOME="$SCRATCH/home/.config" XDG_DATA_DIRS="$SCRATCH/usr/share:/usr/share" "$@"; }
 want=application/x-veldor-league
-if command -v gio >/dev/null 2>&1; then
-    type=$(lookup gio info -a standard::content-type "$league" | sed -n 's/^ *standard::content-type: //p')
-    [ "$type" = "$want" ] || fail "gio sees $league as '$type', want $want"
-fi
+need gio libglib2.0-bin
+type=$(lookup gio info -a standard::content-type "$league" | sed -n 's/^ *standard::content-type: //p')
+[ "$type" = "$want" ] || fail "gio sees $league as '$type', want $want"
 need xdg-mime xdg-utils
+# With no desktop running, xdg-mime asks this helper, else falls back to file(1), which knows no league.
+need mimetype libfile-mimeinfo-perl
 type=$(lookup xdg-mime query filetype "$league")
 [ "$type" = "$want" ] || fail "xdg-mime sees $league as '$type', want $want"
 app=$(lookup xdg-mime query default "$want")
 [ "$app" = "$APP_ID.desktop" ] || fail "xdg-mime opens $want with '$app', want $APP_ID.desktop"
+
+echo "-- GLib, as GNOME's app grid and dock read it, lists the entry and opens a league with the launcher"
+py=/usr/bin/python3  # Debian's, where python3-gi lives, whatever python3 comes first in PATH
+"$py" -c 'import gi; gi.require_version("Gio", "2.0")' 2>/dev/null || skip "GLib's introspection is not installed (gir1.2-glib-2.0, python3-gi)"
+# GLib runs TryExec through PATH; a stand-in launcher records what it is given instead of starting the program.
+mkdir -p "$SCRATCH/fakebin"
+printf '#!/bin/sh\nprintf "%%s\\n" "$@" >"%s/launched.part" && mv "%s/launched.part" "%s/launched"\n' \
+    "$SCRATCH" "$SCRATCH" "$SCRATCH" >"$SCRATCH/fakebin/veldor-team-picker"
+chmod +x "$SCRATCH/fakebin/veldor-team-picker"
+lookup env PATH="$SCRATCH/fakebin:/usr/bin:/bin" "$py" - "$SCRATCH/usr/share/applications/$APP_ID.desktop" "$league" "$SCRATCH/launched" <<'PY' || fail "GLib does not accept the menu entry"
+import sys, time
+import gi
+gi.require_version("Gio", "2.0")
+from gi.repository import Gio
+entry, league, record = sys.argv[1:]
+app = Gio.DesktopAppInfo.new_from_filename(entry)
+if app is None:
+    sys.exit("GLib rejects %s" % entry)
+checks = [("name", app.get_name(), "Veldor Team Picker"),
+          ("icon", app.get_icon().to_string() if app.get_icon() else None, "org.example.VeldorTeamPicker"),
+          ("types", app.get_supported_types(), ["application/x-veldor-league"]),
+          ("shown in menus", app.should_show(), True)]
+bad = ["%s is %r, want %r" % (what, got, want) for what, got, want in checks if got != want]
+if bad:
+    sys.exit("; ".join(bad))
+if not app.launch([Gio.File.new_for_path(league)], None):
+    sys.exit("GLib could not launch the entry")
+for _ in range(100):
+    try:
+        with open(record) as f:
+            got = f.read().splitlines()
+        break
+    except FileNotFoundError:
+        time.sleep(0.05)
+else:
+    sys.exit("the launcher was never started")
+if got != [league]:
+    sys.exit("GLib started the launcher with %r, want [%r]" % (got, league))
+PY
+
 # A league is still a text file to every other program.
 grep -q '<sub-class-of type="text/plain"/>' "$SCRATCH/usr/share/mime/packages/$APP_ID.xml" \
     || fail "the league type is no kind of text/plain"
