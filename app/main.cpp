@@ -10,11 +10,11 @@
 #include "forms/hoofd.h"
 #include "forms/info.h"
 #include "toolkit/accessible.h"
-#include "toolkit/appicon.h"
 #include "toolkit/application.h"
+#include "toolkit/desktop/appicon.h"
+#include "toolkit/desktop/taskbarname.h"
 #include "toolkit/guard.h"
-#include "toolkit/qtasker.h"
-#include "toolkit/taskbarname.h"
+#include "toolkit/questions/qtasker.h"
 
 #include <cstdio>
 

@@ -5,9 +5,9 @@
 
 #include "draw/clock.h"
 #include "draw/teamdraw.h"
-#include "league/leaguefile.h"
+#include "files/leaguefile.h"
+#include "files/platform.h"
 #include "league/linesplit.h"
-#include "league/platform.h"
 #include "league/rowsort.h"
 #include "league/teamlist.h"
 #include "support/clubnames.h"

@@ -3,8 +3,8 @@
 // time, and each time after. Prints figures; run it under the platform to
 // measure (scripts/bench.sh sets offscreen; QT_QPA_PLATFORM=xcb for a real X
 // server).
-#include "toolkit/filedialog.h"
-#include "toolkit/qtasker.h"
+#include "toolkit/questions/filedialog.h"
+#include "toolkit/questions/qtasker.h"
 
 #include <QApplication>
 #include <QDir>

@@ -5,8 +5,8 @@
 // blinking in the box.
 #include "setup.h"
 
+#include "files/helptext.h"
 #include "forms/helppas.h"
-#include "league/helptext.h"
 #include "support/scriptedasker.h"
 
 #include <benchmark/benchmark.h>

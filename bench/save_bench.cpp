@@ -4,7 +4,7 @@
 // syncs it, so cp followed by a sync is what it should come close to.
 #include "setup.h"
 
-#include "league/leaguefile.h"
+#include "files/leaguefile.h"
 #include "league/teamlist.h"
 
 #include <algorithm>

@@ -9,7 +9,7 @@
 #include "league/teamlist.h"
 #include "support/clubnames.h"
 #include "support/teamlists.h"
-#include "toolkit/listbox.h"
+#include "toolkit/controls/listbox.h"
 
 #include <QAccessible>
 #include <QApplication>

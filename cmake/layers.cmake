@@ -2,8 +2,8 @@
 # Each library exports an include folder of its own holding only its own
 # sources, as a link named like their folder, so `#include "league/x.h"`
 # reads the same everywhere while a target sees no more than what it links:
-# league/ sees league/; draw/ league/ and draw/; toolkit/ league/ and
-# toolkit/; forms/ all four. A header from a layer above fails to compile.
+# league/ sees league/; files/, draw/ and toolkit/ league/ and themselves;
+# forms/ all five. A header from a layer above fails to compile.
 #
 # teampicker_export(<target> <path>): <path>, a folder or a file relative to
 # the project root, is what the target's users may include.

@@ -5,9 +5,9 @@
 #pragma once
 
 #include "league/teamlist.h"
-#include "toolkit/asker.h"
-#include "toolkit/filedialog.h"
-#include "toolkit/withlists.h"
+#include "toolkit/controls/withlists.h"
+#include "toolkit/questions/asker.h"
+#include "toolkit/questions/filedialog.h"
 
 #include <QDialog>
 

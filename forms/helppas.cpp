@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "forms/helppas.h"
 
-#include "league/helptext.h"
-#include "league/platform.h"
-#include "toolkit/fonts.h"
+#include "files/helptext.h"
+#include "files/platform.h"
+#include "toolkit/controls/layout.h"
+#include "toolkit/controls/picturebutton.h"
+#include "toolkit/desktop/fonts.h"
+#include "toolkit/desktop/noescape.h"
+#include "toolkit/desktop/windowplacement.h"
 #include "toolkit/guard.h"
-#include "toolkit/layout.h"
-#include "toolkit/noescape.h"
-#include "toolkit/picturebutton.h"
 #include "toolkit/textcodec.h"
-#include "toolkit/windowplacement.h"
 
 #include <QKeyEvent>
 #include <QPlainTextEdit>

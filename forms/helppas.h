@@ -3,7 +3,7 @@
 // when the window is made at start-up. The main window shows it modally.
 #pragma once
 
-#include "toolkit/asker.h"
+#include "toolkit/questions/asker.h"
 
 #include <QDialog>
 

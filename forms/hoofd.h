@@ -13,9 +13,9 @@
 #include "draw/teamdraw.h"
 #include "forms/results.h"
 #include "league/teamlist.h"
-#include "toolkit/asker.h"
-#include "toolkit/filedialog.h"
-#include "toolkit/withlists.h"
+#include "toolkit/controls/withlists.h"
+#include "toolkit/questions/asker.h"
+#include "toolkit/questions/filedialog.h"
 
 #include <QMainWindow>
 

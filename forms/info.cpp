@@ -2,12 +2,12 @@
 #include "forms/info.h"
 
 #include "forms/branding.h"
-#include "toolkit/colours.h"
-#include "toolkit/fonts.h"
-#include "toolkit/labels.h"
-#include "toolkit/layout.h"
-#include "toolkit/noescape.h"
-#include "toolkit/windowplacement.h"
+#include "toolkit/controls/labels.h"
+#include "toolkit/controls/layout.h"
+#include "toolkit/desktop/colours.h"
+#include "toolkit/desktop/fonts.h"
+#include "toolkit/desktop/noescape.h"
+#include "toolkit/desktop/windowplacement.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -3,9 +3,9 @@
 
 #include "forms/reveal.h"
 #include "toolkit/accessible.h"
+#include "toolkit/controls/labels.h"
+#include "toolkit/controls/layout.h"
 #include "toolkit/guard.h"
-#include "toolkit/labels.h"
-#include "toolkit/layout.h"
 #include "toolkit/textcodec.h"
 
 #include <QAction>

@@ -15,7 +15,7 @@
 #include "draw/history.h"
 #include "draw/teamdraw.h"
 #include "league/teamlist.h"
-#include "toolkit/asker.h"
+#include "toolkit/questions/asker.h"
 
 #include <QObject>
 #include <QPointer>

@@ -4,7 +4,7 @@
 // of the file, with every other byte kept in order.
 #include "check.h"
 
-#include "league/helptext.h"
+#include "files/helptext.h"
 
 #include <cstddef>
 #include <cstdint>

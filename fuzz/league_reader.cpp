@@ -5,7 +5,7 @@
 // a second load unchanged, in a plain and in a sorted list.
 #include "check.h"
 
-#include "league/leaguefile.h"
+#include "files/leaguefile.h"
 #include "league/teamlist.h"
 #include "support/teamlists.h"
 

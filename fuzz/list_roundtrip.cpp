@@ -5,7 +5,7 @@
 // sorted lists built in one go.
 #include "check.h"
 
-#include "league/leaguefile.h"
+#include "files/leaguefile.h"
 #include "league/teamlist.h"
 #include "support/teamlists.h"
 

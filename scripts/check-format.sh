@@ -19,7 +19,7 @@ version=$("$format" --version)
 if [ $# -gt 0 ]; then
     files=("$@")
 else
-    mapfile -t files < <(find league draw toolkit forms app tests bench fuzz docs/tool -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
+    mapfile -t files < <(find league files draw toolkit forms app tests bench fuzz docs/tool -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
 fi
 
 differ=()

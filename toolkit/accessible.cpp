@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/accessible.h"
 
-#include "toolkit/messagebox.h"
-#include "toolkit/statusbar.h"
+#include "toolkit/controls/statusbar.h"
+#include "toolkit/questions/messagebox.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -3,7 +3,7 @@
 // every event Qt delivers.
 #pragma once
 
-#include "toolkit/asker.h"
+#include "toolkit/questions/asker.h"
 
 #include <QApplication>
 

@@ -4,7 +4,7 @@
 // on. No exception ever crosses Qt's event loop.
 #pragma once
 
-#include "toolkit/asker.h"
+#include "toolkit/questions/asker.h"
 
 #include <QObject>
 #include <QString>

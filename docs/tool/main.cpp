@@ -20,8 +20,8 @@
 #include "support/resultsmenu.h"
 #include "support/scriptedasker.h"
 #include "support/workfolder.h"
+#include "toolkit/controls/listbox.h"
 #include "toolkit/guard.h"
-#include "toolkit/listbox.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

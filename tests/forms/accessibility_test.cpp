@@ -11,8 +11,8 @@
 #include "support/windows.h"
 #include "support/workfolder.h"
 #include "toolkit/accessible.h"
+#include "toolkit/controls/listbox.h"
 #include "toolkit/guard.h"
-#include "toolkit/listbox.h"
 
 #include <QAccessible>
 #include <QFile>

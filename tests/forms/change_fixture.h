@@ -12,10 +12,10 @@
 #include "support/ink.h"
 #include "support/scriptedasker.h"
 #include "toolkit/accessible.h"
+#include "toolkit/controls/listbox.h"
+#include "toolkit/controls/statusbar.h"
 #include "toolkit/guard.h"
-#include "toolkit/listbox.h"
-#include "toolkit/qtasker.h"
-#include "toolkit/statusbar.h"
+#include "toolkit/questions/qtasker.h"
 
 #include <QAccessible>
 #include <QAction>

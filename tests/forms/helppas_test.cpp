@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "files/helptext.h"
 #include "forms/helppas.h"
-#include "league/helptext.h"
 #include "support/scriptedasker.h"
 #include "support/workfolder.h"
+#include "toolkit/desktop/windowplacement.h"
 #include "toolkit/textcodec.h"
-#include "toolkit/windowplacement.h"
 
 #include <QDir>
 #include <QFile>

@@ -11,9 +11,9 @@
 #include "support/scriptedasker.h"
 #include "support/windows.h"
 #include "support/workfolder.h"
+#include "toolkit/controls/picturebutton.h"
 #include "toolkit/guard.h"
-#include "toolkit/messagebox.h"
-#include "toolkit/picturebutton.h"
+#include "toolkit/questions/messagebox.h"
 
 #include <QFile>
 #include <QLabel>

@@ -16,10 +16,10 @@
 #include "support/resultsmenu.h"
 #include "support/scriptedasker.h"
 #include "support/workfolder.h"
+#include "toolkit/controls/listbox.h"
+#include "toolkit/controls/statusbar.h"
 #include "toolkit/guard.h"
-#include "toolkit/listbox.h"
-#include "toolkit/qtasker.h"
-#include "toolkit/statusbar.h"
+#include "toolkit/questions/qtasker.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "forms/info.h"
 #include "support/scriptedasker.h"
-#include "toolkit/colours.h"
+#include "toolkit/desktop/colours.h"
 
 #include <QAbstractButton>
 #include <QApplication>

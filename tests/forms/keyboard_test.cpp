@@ -12,9 +12,9 @@
 #include "support/scriptedasker.h"
 #include "support/windows.h"
 #include "support/workfolder.h"
+#include "toolkit/controls/listbox.h"
 #include "toolkit/guard.h"
-#include "toolkit/listbox.h"
-#include "toolkit/messagebox.h"
+#include "toolkit/questions/messagebox.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -9,8 +9,8 @@
 #include "support/sanitizer.h"
 #include "support/scriptedasker.h"
 #include "support/workfolder.h"
+#include "toolkit/controls/listbox.h"
 #include "toolkit/guard.h"
-#include "toolkit/listbox.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -8,8 +8,8 @@
 #include "support/fixedclock.h"
 #include "support/scriptedasker.h"
 #include "support/workfolder.h"
-#include "toolkit/listbox.h"
-#include "toolkit/picturebutton.h"
+#include "toolkit/controls/listbox.h"
+#include "toolkit/controls/picturebutton.h"
 
 #include <QtTest>
 

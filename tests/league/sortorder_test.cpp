@@ -4,8 +4,8 @@
 // hit each path of the key sort (long shared prefixes, keys that differ in
 // one byte only, one name repeated, names of any bytes) and to be its worst
 // (case variants, names that tie to their last bytes).
+#include "files/leaguefile.h"
 #include "league/collation.h"
-#include "league/leaguefile.h"
 #include "league/teamlist.h"
 #include "support/clubnames.h"
 #include "support/teamlists.h"

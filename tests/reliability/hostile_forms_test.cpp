@@ -6,17 +6,17 @@
 // box, and the window goes on working.
 #include "sandbox.h"
 
+#include "files/helptext.h"
+#include "files/leaguefile.h"
 #include "forms/change.h"
 #include "forms/helppas.h"
 #include "forms/hoofd.h"
-#include "league/helptext.h"
-#include "league/leaguefile.h"
 #include "support/child.h"
 #include "support/fixedclock.h"
 #include "support/scriptedasker.h"
 #include "support/workfolder.h"
+#include "toolkit/controls/listbox.h"
 #include "toolkit/guard.h"
-#include "toolkit/listbox.h"
 #include "toolkit/textcodec.h"
 
 #include <QAbstractButton>

@@ -5,8 +5,8 @@
 // comes back unchanged through a save and a second load.
 #include "sandbox.h"
 
+#include "files/leaguefile.h"
 #include "league/collation.h"
-#include "league/leaguefile.h"
 #include "league/teamlist.h"
 #include "support/teamlists.h"
 

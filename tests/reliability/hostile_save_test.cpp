@@ -7,7 +7,7 @@
 // another user, have a small file size limit, or be killed half way.
 #include "sandbox.h"
 
-#include "league/leaguefile.h"
+#include "files/leaguefile.h"
 #include "league/teamlist.h"
 #include "support/teamlists.h"
 

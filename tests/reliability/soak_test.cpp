@@ -7,16 +7,16 @@
 // sanitizers the same session is checked for leaks.
 #include "sandbox.h"
 
+#include "files/leaguefile.h"
 #include "forms/change.h"
 #include "forms/hoofd.h"
 #include "league/collation.h"
-#include "league/leaguefile.h"
 #include "support/child.h"
 #include "support/fixedclock.h"
 #include "support/sanitizer.h"
 #include "support/scriptedasker.h"
+#include "toolkit/controls/listbox.h"
 #include "toolkit/guard.h"
-#include "toolkit/listbox.h"
 #include "toolkit/textcodec.h"
 
 #include <QAbstractButton>

@@ -3,7 +3,7 @@
 // asked, so a test can check captions and texts without a real dialog.
 #pragma once
 
-#include "toolkit/asker.h"
+#include "toolkit/questions/asker.h"
 
 #include <QString>
 

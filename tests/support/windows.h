@@ -8,7 +8,7 @@
 #include "forms/helppas.h"
 #include "forms/hoofd.h"
 #include "forms/info.h"
-#include "toolkit/asker.h"
+#include "toolkit/questions/asker.h"
 
 #include <QString>
 #include <QWidget>

@@ -2,8 +2,8 @@
 // What the toolkit's controls tell assistive technology, read back through
 // Qt's accessibility interfaces as the platform bridge reads them.
 #include "toolkit/accessible.h"
-#include "toolkit/messagebox.h"
-#include "toolkit/statusbar.h"
+#include "toolkit/controls/statusbar.h"
+#include "toolkit/questions/messagebox.h"
 
 #include <QAccessible>
 #include <QDialog>

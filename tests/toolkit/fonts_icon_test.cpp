@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "toolkit/appicon.h"
-#include "toolkit/fonts.h"
+#include "toolkit/desktop/appicon.h"
+#include "toolkit/desktop/fonts.h"
 
 #include <QApplication>
 #include <QFontDatabase>

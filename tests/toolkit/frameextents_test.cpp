@@ -3,7 +3,7 @@
 // manager that says it answers, and the answer reaches the window's frame.
 // Runs on the xcb platform under a private X server with no window manager;
 // a second connection plays the window manager's part.
-#include "toolkit/frameextents.h"
+#include "toolkit/desktop/frameextents.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -2,7 +2,7 @@
 // The list box works out rows from positions; a stock QListView set up as
 // the list box used to be lays them out row by row. Both are worked with the
 // same keys, clicks and scrolling, and must end in the same state.
-#include "toolkit/listbox.h"
+#include "toolkit/controls/listbox.h"
 
 #include "support/teamlists.h"
 

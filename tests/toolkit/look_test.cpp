@@ -3,8 +3,8 @@
 // text colours that stay readable, the track bar's ticks and its click band.
 // The test runs at several scale factors (QT_SCALE_FACTOR from the test
 // command).
-#include "toolkit/colours.h"
-#include "toolkit/trackbar.h"
+#include "toolkit/controls/trackbar.h"
+#include "toolkit/desktop/colours.h"
 
 #include <QApplication>
 #include <QImage>

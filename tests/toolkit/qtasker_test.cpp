@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Qt's real file dialog behind the question seam: one dialog for each kind of
 // question, shown again as if new, and nothing of it stored on disk.
-#include "toolkit/filedialog.h"
-#include "toolkit/qtasker.h"
+#include "toolkit/questions/filedialog.h"
+#include "toolkit/questions/qtasker.h"
 
 #include <QAbstractItemView>
 #include <QDialogButtonBox>

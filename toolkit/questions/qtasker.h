@@ -2,7 +2,7 @@
 // The real answers: Qt's file dialog, our own message box, Qt's input dialog.
 #pragma once
 
-#include "toolkit/asker.h"
+#include "toolkit/questions/asker.h"
 
 #include <memory>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "toolkit/fonts.h"
+#include "toolkit/desktop/fonts.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>

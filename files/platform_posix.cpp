@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #ifndef _WIN32
 
-#include "league/platform.h"
+#include "files/platform.h"
 
 #include "league/errors.h"
 

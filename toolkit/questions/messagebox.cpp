@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "toolkit/messagebox.h"
+#include "toolkit/questions/messagebox.h"
 
-#include "toolkit/layout.h"
-#include "toolkit/windowplacement.h"
+#include "toolkit/controls/layout.h"
+#include "toolkit/desktop/windowplacement.h"
 
 #include <QApplication>
 #include <QCloseEvent>

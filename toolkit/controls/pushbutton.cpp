@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "toolkit/pushbutton.h"
+#include "toolkit/controls/pushbutton.h"
 
 #include <QKeyEvent>
 

@@ -4,7 +4,7 @@
 // transparent, as bitmap buttons on the classic desktop do.
 #pragma once
 
-#include "toolkit/pushbutton.h"
+#include "toolkit/controls/pushbutton.h"
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "toolkit/menukeys.h"
+#include "toolkit/desktop/menukeys.h"
 
 #include <QAction>
 #include <QEvent>

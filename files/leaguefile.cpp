@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "league/leaguefile.h"
+#include "files/leaguefile.h"
 
 #include "league/errors.h"
 
+#include "files/platform.h"
 #include "league/linesplit.h"
-#include "league/platform.h"
 
 #include <algorithm>
 #include <cstdint>

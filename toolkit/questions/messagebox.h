@@ -4,7 +4,7 @@
 // centred in one row, with Yes as default and Escape answering No.
 #pragma once
 
-#include "toolkit/asker.h"
+#include "toolkit/questions/asker.h"
 
 #include <QDialog>
 

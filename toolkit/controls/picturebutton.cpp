@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "toolkit/picturebutton.h"
+#include "toolkit/controls/picturebutton.h"
 
 #include <QIcon>
 #include <QImage>

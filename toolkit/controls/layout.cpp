@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "toolkit/layout.h"
+#include "toolkit/controls/layout.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "toolkit/filedialog.h"
+#include "toolkit/questions/filedialog.h"
 
 #include <QDir>
 #include <QFile>

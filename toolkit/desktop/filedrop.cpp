@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "toolkit/filedrop.h"
+#include "toolkit/desktop/filedrop.h"
 
 #include <QByteArray>
 #include <QDir>

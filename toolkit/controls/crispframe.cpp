@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "toolkit/crispframe.h"
+#include "toolkit/controls/crispframe.h"
 
 #include <QEvent>
 #include <QFrame>

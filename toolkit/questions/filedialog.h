@@ -4,7 +4,7 @@
 // opens with next time.
 #pragma once
 
-#include "toolkit/asker.h"
+#include "toolkit/questions/asker.h"
 
 #include <QString>
 

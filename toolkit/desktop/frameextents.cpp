@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "toolkit/frameextents.h"
+#include "toolkit/desktop/frameextents.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>

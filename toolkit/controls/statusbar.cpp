@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "toolkit/statusbar.h"
+#include "toolkit/controls/statusbar.h"
 
 #include <QLabel>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "toolkit/trackbar.h"
+#include "toolkit/controls/trackbar.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "league/leaguefile.h"
+#include "files/leaguefile.h"
 #include "league/linesplit.h"
 #include "support/tempdir.h"
 

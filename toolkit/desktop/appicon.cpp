@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "toolkit/appicon.h"
+#include "toolkit/desktop/appicon.h"
 
 #include <QImage>
 #include <QPixmap>

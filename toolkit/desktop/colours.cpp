@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "toolkit/colours.h"
+#include "toolkit/desktop/colours.h"
 
 #include <QEvent>
 #include <QPalette>

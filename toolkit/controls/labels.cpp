@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "toolkit/labels.h"
+#include "toolkit/controls/labels.h"
 
 #include "toolkit/accessible.h"
-#include "toolkit/layout.h"
+#include "toolkit/controls/layout.h"
 
 #include <QLabel>
 

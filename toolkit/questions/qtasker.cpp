@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "toolkit/qtasker.h"
+#include "toolkit/questions/qtasker.h"
 
-#include "toolkit/messagebox.h"
+#include "toolkit/questions/messagebox.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

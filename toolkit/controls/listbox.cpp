@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "toolkit/listbox.h"
+#include "toolkit/controls/listbox.h"
 
-#include "toolkit/crispframe.h"
+#include "toolkit/controls/crispframe.h"
 #include "toolkit/textcodec.h"
 
 #include <QAccessible>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "toolkit/taskbarname.h"
+#include "toolkit/desktop/taskbarname.h"
 
 #include <QGuiApplication>
 #include <QWidget>

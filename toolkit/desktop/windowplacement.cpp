@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "toolkit/windowplacement.h"
+#include "toolkit/desktop/windowplacement.h"
 
-#include "toolkit/frameextents.h"
+#include "toolkit/desktop/frameextents.h"
 
 #include <QApplication>
 #include <QEvent>
