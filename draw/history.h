@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Undo and redo over whole states: each step keeps the state as it was
-// before it, in memory only, for as long as the session lasts.
+// before it, in memory only, for as long as the session lasts. The states it
+// holds are draws (the results column's Pick, draw again and replay), so it
+// lives with the draw, where it is tested without a display; nothing in it
+// knows a window.
 #pragma once
 
 #include <optional>

@@ -10,9 +10,10 @@
 namespace toolkit {
 
 // The application object, with a last guard around every event it delivers.
-// The program takes no command-line options, so Qt is given only the
-// program's name: its own options (-reverse, -qwindowtitle, -platform,
-// -platformpluginpath, ...) never act, whatever the command line holds.
+// The program reads its own command line (a league, --help, --version: see
+// app/commandline.h), so Qt is given only the program's name: Qt's options
+// (-reverse, -qwindowtitle, -platform, -platformpluginpath, ...) never act,
+// whatever the command line holds.
 class Application : public QApplication {
 public:
     Application(int argc, char** argv);
