@@ -92,7 +92,7 @@ def main():
         for test, part, reason in skips:
             function, _, row = (part or "").partition("(")
             grouped.setdefault((test, function, reason), []).append(row.rstrip(")"))
-        print(f"Skipped in the {label}: {len(skips) or 'nothing'}")
+        print(f"Skipped in the {label}: {len(skips) or 'no'} cases")
         for (test, function, reason), rows_of in grouped.items():
             verdict = "NOT ALLOWED"
             for test_re, reason_re, instead in rows:
