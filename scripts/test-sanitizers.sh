@@ -13,6 +13,7 @@ build="$root/build-asan"
 CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTEAMPICKER_SANITIZE=address,undefined -DTEAMPICKER_WERROR=ON >/dev/null
 cmake --build "$build" -j"$JOBS" -- --no-print-directory -s
+"$root/scripts/test-user.sh"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -22,4 +23,8 @@ export LSAN_OPTIONS=suppressions="$root/tests/reliability/lsan.supp":print_suppr
 # run too: slowed by the sanitizers, the program answers Orca's key events
 # later than Orca waits, and Orca stops speaking part way. The same code runs
 # instrumented in the accessibility tree's and the other program tests.
-ctest --test-dir "$build" --output-on-failure -j"$JOBS" --timeout 600 -LE 'packaging|windows' -E '^screen_reader$'
+ctest --test-dir "$build" --output-on-failure -j"$JOBS" --timeout 600 -LE 'packaging|windows' -E '^screen_reader$' \
+    --output-junit "$build/ctest-results.xml" --test-output-size-passed 16000000 --test-output-size-failed 16000000
+# The test command lists the skips of both runs at its end.
+[ -n "${TEAMPICKER_SKIPS_LISTED_LATER:-}" ] ||
+    "$root/scripts/skips.py" "$root/tests/README.md" "sanitizer run=$build/ctest-results.xml"

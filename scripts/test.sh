@@ -14,9 +14,17 @@ build="$root/build-test"
 # The benchmarks are built too (not run), so a change that breaks them shows here.
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEAMPICKER_WERROR=ON -DTEAMPICKER_BENCH=ON >/dev/null
 cmake --build "$build" -j"$JOBS" -- --no-print-directory -s
-ctest --test-dir "$build" --output-on-failure -j"$JOBS" --timeout 300
+# As root, the tests of what an ordinary user meets run as an unprivileged account.
+"$root/scripts/test-user.sh"
+# Each test's whole output is kept in the results, where the skips' reasons are read.
+ctest --test-dir "$build" --output-on-failure -j"$JOBS" --timeout 300 \
+    --output-junit "$build/ctest-results.xml" --test-output-size-passed 16000000 --test-output-size-failed 16000000
 
 # The same suite under AddressSanitizer and UndefinedBehaviorSanitizer, then a
 # short bounded fuzz run of the file readers.
-"$root/scripts/test-sanitizers.sh"
+TEAMPICKER_SKIPS_LISTED_LATER=1 "$root/scripts/test-sanitizers.sh"
 "$root/scripts/test-fuzz.sh"
+
+# Every skip of both runs, with its reason; with CI=true, one that tests/README.md does not allow fails.
+"$root/scripts/skips.py" "$root/tests/README.md" "plain run=$build/ctest-results.xml" \
+    "sanitizer run=$root/build-asan/ctest-results.xml"

@@ -363,7 +363,7 @@ const Hostile kHostile[] = {
     {"reroll_beyond_rows", "1: Genk\nDrawn at 20:15:03.250 UTC\nDrawn again afterwards for player 2\nFrom 3 selected teams, fingerprint ef1c813e9f57", "does not name the players drawn again"},
     {"reroll_of_blank",    "1:\nDrawn at 20:15:03.250 UTC\nDrawn again afterwards for player 1\nFrom 0 selected teams, fingerprint e3b0c44298fc", "does not name the players drawn again"},
     {"reroll_dangling",    "1: Genk\nDrawn at 20:15:03.250 UTC\nDrawn again afterwards for player 1, then\nFrom 3 selected teams, fingerprint ef1c813e9f57", "does not name the players drawn again"},
-    {"rerolls_beyond_cap", manyRerolls(draw::kMaxRerolls + 1),   "more players drawn again"},
+    {"rerolls_beyond_cap", manyRerolls(1001),   "more players drawn again"},
     {"no_selection",       "1: Genk\nDrawn at 20:15:03.250 UTC", "\"From n selected teams, fingerprint ...\" is missing"},
     {"short_fingerprint",  kGood.substr(0, kGood.size() - 1),    "12 hex digits"},
     {"fingerprint_not_hex", kGood.substr(0, kGood.size() - 1) + "g", "12 hex digits"},
@@ -393,7 +393,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, HostileTexts, testing::ValuesIn(kHostile),
 
 TEST(CheckDraw, TheLargestAcceptedTextsParse)
 {
-    EXPECT_TRUE(std::holds_alternative<CopiedDraw>(draw::parseCopiedDraw(manyRerolls(draw::kMaxRerolls))));
+    // 1000 players drawn again, the limit written out: a change of it shows here.
+    EXPECT_TRUE(std::holds_alternative<CopiedDraw>(draw::parseCopiedDraw(manyRerolls(1000))));
     std::string sixteen;
     for (int k = 1; k <= 16; ++k)
         sixteen += std::to_string(k) + ": Team\n";

@@ -69,8 +69,8 @@ if [ "$code" -ne 0 ]; then
     grep -o "SPEECH OUTPUT: .*" "$speech" | sed 's/^/  /' >&2 || true
     # Now and then Orca itself stops answering part way (Qt's bridge then
     # logs every key as unanswered) and says nothing more. That is Orca's
-    # hang, not what the program told it: one more run in a fresh session,
-    # and if Orca hangs again, no verdict.
+    # hang, not what the program told it: one more run in a fresh session.
+    # A second hang fails: a handler that blocks key events leaves the same log.
     if grep -q "keyEventError" "$SESSION_DIR/program.log" 2>/dev/null; then
         if [ -z "${SCREEN_READER_AGAIN:-}" ]; then
             echo "Orca stopped answering key events; once more in a fresh session" >&2
@@ -78,7 +78,8 @@ if [ "$code" -ne 0 ]; then
             trap - EXIT
             SCREEN_READER_AGAIN=1 exec "$0" "$@"
         fi
-        skip "Orca stopped answering key events in two sessions in a row"
+        echo "FAIL: Orca stopped answering key events in two sessions in a row" >&2
+        exit 1
     fi
     exit "$code"
 fi

@@ -123,27 +123,21 @@ private slots:
     void statusBarPanels_data()
     {
         QTest::addColumn<int>("panel");
-        QTest::addColumn<int>("left");
-        QTest::addColumn<int>("right");  // where the next panel starts
         QTest::addColumn<QFrame::Shadow>("bevel");
         QTest::addColumn<QString>("text");
-        QTest::newRow("credit") << 0 << 0 << 101 << QFrame::Sunken << "Veldor Team Picker";
-        QTest::newRow("web address") << 1 << 101 << 251 << QFrame::Sunken << "www.example.org/teampicker";
-        QTest::newRow("version, the rest") << 2 << 251 << 379 << QFrame::Raised << "Veldor Team Picker v2.12";
+        QTest::newRow("credit") << 0 << QFrame::Sunken << "Veldor Team Picker";
+        QTest::newRow("web address") << 1 << QFrame::Sunken << "www.example.org/teampicker";
+        QTest::newRow("version, the rest") << 2 << QFrame::Raised << "Veldor Team Picker v2.12";
     }
     void statusBarPanels()
     {
         QFETCH(int, panel);
-        QFETCH(int, left);
-        QFETCH(int, right);
         QFETCH(QFrame::Shadow, bevel);
         QFETCH(QString, text);
         auto* bar = child<toolkit::StatusBar>(QStringLiteral("StatusBar1"));
         QCOMPARE(bar->panelCount(), 3);
         QLabel* p = bar->panel(panel);
-        QCOMPARE(p->x(), left);
-        // Panels keep a two-pixel gap; the last one reaches the bar's edge.
-        QCOMPARE(p->x() + p->width() + (panel < 2 ? 2 : 0), right);
+        // Where the panels stand: tests/toolkit/statusbar_test.cpp.
         QCOMPARE(p->frameShadow(), bevel);
         QCOMPARE(p->text(), text);
         // A blank column between the text and the bevel on either side.

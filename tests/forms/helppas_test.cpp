@@ -28,6 +28,9 @@ Q_DECLARE_METATYPE(std::string)
 
 namespace {
 
+// The most lines the help window shows, written out: a change of the limit shows here.
+constexpr qsizetype kHelpLines = 16384;
+
 // A fresh working folder for one test, holding readme.txt or not.
 class WorkingDir : public WorkFolder {
 public:
@@ -190,13 +193,11 @@ private slots:
         } else if (setUp == "pagemap") {
             QVERIFY(QFile::link(QStringLiteral("/proc/self/pagemap"), QStringLiteral("readme.txt")));
         } else if (setUp == "many lines") {
-            dir.writeReadme(QByteArray("line\n").repeated(static_cast<qsizetype>(league::kHelpLinesLimit)) +
-                            "one more");
+            dir.writeReadme(QByteArray("line\n").repeated(kHelpLines) + "one more");
         } else if (setUp == "many paragraphs") {
-            dir.writeReadme(QByteArray("p\u2029").repeated(static_cast<qsizetype>(league::kHelpLinesLimit)) + "p");
+            dir.writeReadme(QByteArray("p\u2029").repeated(kHelpLines) + "p");
         } else if (setUp == "many breaks") {
-            dir.writeReadme(QByteArray("a\u2028b\u2029c\uFDD0d\uFDD1e\r\nf\ng\rh\n")
-                                .repeated(static_cast<qsizetype>(league::kHelpLinesLimit) / 8) +
+            dir.writeReadme(QByteArray("a\u2028b\u2029c\uFDD0d\uFDD1e\r\nf\ng\rh\n").repeated(kHelpLines / 8) +
                             "one more");
         }
         // Another program's exclusive lock, held for the whole creation.
@@ -237,7 +238,7 @@ private slots:
         for (qsizetype i = 99; i < bytes.size(); i += 100)
             bytes[i] = '\n';
         QTest::newRow("as many bytes as the limit") << bytes;
-        const auto lines = static_cast<qsizetype>(league::kHelpLinesLimit);
+        const qsizetype lines = kHelpLines;
         QTest::newRow("as many lines, each with a break") << QByteArray("line\r\n").repeated(lines);
         QTest::newRow("as many lines, the last without a break")
             << QByteArray("line\n").repeated(lines - 1) + "last line";

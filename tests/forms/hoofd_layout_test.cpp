@@ -283,22 +283,17 @@ private slots:
     void statusBarPanels_data()
     {
         QTest::addColumn<int>("index");
-        QTest::addColumn<int>("left");
-        QTest::addColumn<int>("right");  // the panel's slot ends here, gap included
         QTest::addColumn<int>("shadow");
         QTest::addColumn<int>("alignment");
         QTest::addColumn<QString>("text");
-        QTest::newRow("credit") << 0 << 0 << 100 << int(QFrame::Sunken) << int(Qt::AlignLeft) << "Veldor Team Picker";
-        QTest::newRow("home") << 1 << 101 << 250 << int(QFrame::Raised) << int(Qt::AlignLeft)
-                              << "www.example.org/teampicker";
-        QTest::newRow("clubs") << 2 << 251 << 778 << int(QFrame::Sunken) << int(Qt::AlignHCenter)
+        QTest::newRow("credit") << 0 << int(QFrame::Sunken) << int(Qt::AlignLeft) << "Veldor Team Picker";
+        QTest::newRow("home") << 1 << int(QFrame::Raised) << int(Qt::AlignLeft) << "www.example.org/teampicker";
+        QTest::newRow("clubs") << 2 << int(QFrame::Sunken) << int(Qt::AlignHCenter)
                                << "Are u looking for an url of a soccerteam ? --> www.example.org/clubs";
     }
     void statusBarPanels()
     {
         QFETCH(int, index);
-        QFETCH(int, left);
-        QFETCH(int, right);
         QFETCH(int, shadow);
         QFETCH(int, alignment);
         QFETCH(QString, text);
@@ -312,9 +307,7 @@ private slots:
         QCOMPARE(panel->text(), text);
         QCOMPARE(int(panel->frameShadow()), shadow);
         QCOMPARE(int(panel->alignment() & Qt::AlignHorizontal_Mask), alignment);
-        QCOMPARE(panel->x(), left);
-        QVERIFY(panel->geometry().right() < right);
-        QVERIFY(panel->geometry().right() >= right - 3);
+        // Where the panels stand: tests/toolkit/statusbar_test.cpp.
         QVERIFY(panel->fontMetrics().horizontalAdvance(text) <= panel->contentsRect().width());
         // Drawn with a blank column between the text and the bevel on either
         // side: the credit is as wide as its panel and must not touch its edge.
