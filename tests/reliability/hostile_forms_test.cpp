@@ -27,7 +27,6 @@
 #include <QTextBlock>
 #include <QtTest>
 
-#include <csignal>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -334,9 +333,9 @@ private slots:
         QTest::newRow("target is a folder") << "folder.lea"
                                             << "Cannot create file %1";
         QTest::newRow("held by another process") << "held.lea"
-                                                 << "Cannot create file %1";
-        QTest::newRow("disk full part way") << "full.lea"
-                                            << "Stream write error";
+                                                 << "Cannot create file %1: another program is saving it";
+        QTest::newRow("file size limit part way") << "full.lea"
+                                                  << "Stream write error: %1 is larger than the file size limit";
     }
     void editorSaveFailureShowsTheErrorAndLosesNothing()
     {
@@ -344,7 +343,7 @@ private slots:
         QFETCH(QString, error);
         const std::string targetPath = dir_->filePath(target).toStdString();
 
-        // A list far larger than the file size limit of the disk-full row.
+        // A list far larger than the file size limit of its row.
         Names big;
         for (int i = 0; i < 5000; ++i)
             big.push_back("Koninklijke Sportvereniging " + std::to_string(i));
@@ -368,7 +367,7 @@ private slots:
 
         rlimit oldLimit{};
         ::getrlimit(RLIMIT_FSIZE, &oldLimit);
-        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        // SIGXFSZ left as it is: by default it would kill the program.
         if (target == QLatin1String("full.lea")) {
             const rlimit small{64 * 1024, oldLimit.rlim_max};
             ::setrlimit(RLIMIT_FSIZE, &small);
@@ -377,7 +376,6 @@ private slots:
         asker_.answerBox(toolkit::BoxAnswer::Ok);
         click(*editor, "Save");
         ::setrlimit(RLIMIT_FSIZE, &oldLimit);
-        std::signal(SIGXFSZ, oldHandler);
 
         QCOMPARE(asker_.boxRequests.size(), std::size_t{1});
         answeredBox(asker_.boxRequests[0], toolkit::BoxKind::Error, QStringLiteral("Error"),
