@@ -345,6 +345,32 @@ bool flagsLost(int old, int temp)
     return (static_cast<unsigned>(oldFlags) & ~static_cast<unsigned>(tempFlags) & ~kOwnFlags) != 0;
 }
 
+bool isSuffix(std::string_view s)
+{
+    return s.size() == 6 && std::all_of(s.begin(), s.end(), [](char c) {
+               return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+           });
+}
+
+// The names in a folder, from a descriptor of it.
+std::vector<std::string> namesIn(int dirFd)
+{
+    std::vector<std::string> names;
+    const int copy = ::fcntl(dirFd, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0)
+        return names;
+    DIR* dir = ::fdopendir(copy);
+    if (!dir) {
+        ::close(copy);
+        return names;
+    }
+    ::rewinddir(dir);
+    while (const dirent* e = ::readdir(dir))
+        names.emplace_back(e->d_name);
+    ::closedir(dir);
+    return names;
+}
+
 // A save's failure from the errno of the call that failed, with the cause
 // where the user can do something about it.
 [[noreturn]] void failedWrite(const std::string& fileName, int cause)
@@ -406,7 +432,10 @@ void removeFolders(std::vector<std::string>& made)
 constexpr char kLeagueAttr[] = "user.teampicker.league";
 
 // A whole copy of the old content, kept while the file is rewritten in
-// place. Deleted when the save is done or the old content is back; kept
+// place. Written as <name>.XXXXXX.part and renamed to <name>.XXXXXX.old
+// once it is whole on disk, so that a kill part way through the copy (the
+// league still untouched) never leaves something that looks like the old
+// league. Deleted when the save is done or the old content is back; kept
 // (and named to the user) when it is not. A kill leaves it where it is, to
 // be found by leftoverCopies; a running save holds a lock on it, so it is
 // never taken for a leftover.
@@ -431,12 +460,36 @@ std::string copyStem(const std::string& base)
     return base.substr(0, 200) + ".";
 }
 
+// `name` is <stem>XXXXXX<ending>.
+bool isCopyName(const std::string& name, const std::string& stem, std::string_view ending)
+{
+    return name.size() == stem.size() + 6 + ending.size() && name.compare(0, stem.size(), stem) == 0 &&
+           name.compare(name.size() - ending.size(), ending.size(), ending) == 0 &&
+           isSuffix(std::string_view(name).substr(stem.size(), 6));
+}
+
+// Copies of a killed save that it had not finished: the league was never
+// touched. Each save holds its own copy locked, so one that is not is dead.
+void removeUnfinishedCopies(int dir, const std::string& base)
+{
+    const std::string stem = copyStem(base);
+    for (const std::string& name : namesIn(dir)) {
+        if (!isCopyName(name, stem, ".part"))
+            continue;
+        Fd copy(::openat(dir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+        struct stat st {};
+        if (copy.valid() && ::fstat(copy.get(), &st) == 0 && S_ISREG(st.st_mode) &&
+            ::flock(copy.get(), LOCK_EX | LOCK_NB) == 0)
+            ::unlinkat(dir, name.c_str(), 0);
+    }
+}
+
 bool makeBackupFile(Backup& backup, int dir, const std::string& folder, const std::string& base,
                     const std::string& league)
 {
     const std::string stem = copyStem(base);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name = stem + randomSuffix() + ".old";
+        const std::string name = stem + randomSuffix() + ".part";
         const int fd = dir >= 0 ? ::openat(dir, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600)
                                 : openFile((folder + name).c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
         if (fd >= 0) {
@@ -469,12 +522,25 @@ void makeBackup(Backup& backup, const std::string& fileName, const Place& place)
         std::vector<std::string> made;
         if (privateFolderAt(folder, made) && makeBackupFile(backup, -1, folder + "/", base, league)) {
             backup.madeFolders = std::move(made);
+            if (Fd dir(openFile(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW)); dir.valid())
+                removeUnfinishedCopies(dir.get(), base);
             return;
         }
         removeFolders(made);
         tried += (tried.empty() ? "" : ", ") + folder + "/";
     }
     errors::noFolderForCopy(fileName, tried);
+}
+
+// The copy is whole on disk: it takes the name that says so.
+bool finishBackup(Backup& backup)
+{
+    std::string whole = backup.path;
+    whole.replace(whole.size() - 5, 5, ".old");
+    if (::rename(backup.path.c_str(), whole.c_str()) != 0)
+        return false;
+    backup.path = std::move(whole);
+    return true;
 }
 
 void syncFolder(const std::string& folder)
@@ -537,6 +603,8 @@ void rewriteInPlace(int fd, const struct stat& info, const std::string& fileName
             !syncFile(backup.fd.get()))
             failedWrite(fileName, errno);
         backup.length = static_cast<std::uint64_t>(info.st_size);
+        if (!finishBackup(backup))
+            failedWrite(fileName, errno);
         syncFolder(backup.path.substr(0, backup.path.rfind('/') + 1));
     }
 
@@ -692,35 +760,11 @@ bool stillAtName(const std::string& fileName, const struct stat& info)
     return ::stat(fileName.c_str(), &now) == 0 && sameFile(now, info);
 }
 
-bool isSuffix(std::string_view s)
-{
-    return s.size() == 6 && std::all_of(s.begin(), s.end(), [](char c) {
-               return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-           });
-}
-
-// The names in a folder, from a descriptor of it.
-std::vector<std::string> namesIn(int dirFd)
-{
-    std::vector<std::string> names;
-    const int copy = ::fcntl(dirFd, F_DUPFD_CLOEXEC, 0);
-    if (copy < 0)
-        return names;
-    DIR* dir = ::fdopendir(copy);
-    if (!dir) {
-        ::close(copy);
-        return names;
-    }
-    ::rewinddir(dir);
-    while (const dirent* e = ::readdir(dir))
-        names.emplace_back(e->d_name);
-    ::closedir(dir);
-    return names;
-}
-
-// Temporary files of saves of this league that were killed before their
-// rename: `.<name>.XXXXXX`. None is being written while we hold the lock
-// on the file at the name, which every save takes before it makes one.
+// What saves of this league that were killed left and nobody needs: the
+// temporary file of a save killed before its rename, `.<name>.XXXXXX`, and
+// the copy of one killed before it touched the league. None is being
+// written while we hold the lock on the file at the name, which every save
+// takes before it makes either.
 void removeDeadTemporaries(const Place& place)
 {
     if (place.base.size() > 200)
@@ -735,6 +779,7 @@ void removeDeadTemporaries(const Place& place)
             info.st_nlink == 1)
             ::unlinkat(place.dir.get(), name.c_str(), 0);
     }
+    removeUnfinishedCopies(place.dir.get(), place.base);
 }
 
 // Removes the temporary file unless the rename went through.
@@ -869,9 +914,7 @@ std::vector<LeftoverCopy> leftoverCopies(const std::string& fileName)
     // folder, its attribute must say so too.
     auto lookIn = [&](int dirFd, const std::string& folder, bool named) {
         for (const std::string& name : namesIn(dirFd)) {
-            if (name.size() != stem.size() + 10 || name.compare(0, stem.size(), stem) != 0 ||
-                name.compare(name.size() - 4, 4, ".old") != 0 ||
-                !isSuffix(std::string_view(name).substr(stem.size(), 6)))
+            if (!isCopyName(name, stem, ".old"))
                 continue;
             Fd copy(::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
             struct stat st {};

@@ -650,11 +650,13 @@ TEST(SaveKilled, HalfWayThroughALargeListTheOldFileStaysWhole)
         EXPECT_EQ(temp->filename().string().rfind(".league.lea.", 0), 0u) << temp->filename();
         EXPECT_LT(std::filesystem::file_size(*temp), league::formatLeague(big).size());
 
-        // The next save still works and replaces the old file whole.
+        // The next save still works, replaces the old file whole, and takes
+        // the dead save's temporary file away.
         TeamList small(ListKind::Plain);
         small.add("Nieuw");
         league::saveLeague(small, path);
         EXPECT_EQ(sandbox::readBytes(path), "Nieuw\r\n");
+        EXPECT_FALSE(std::filesystem::exists(*temp)) << "the killed save's temporary file is still there";
     }
     EXPECT_TRUE(killedWhileWriting) << "every save finished before it could be killed";
 }
@@ -826,6 +828,81 @@ TEST(InPlaceSave, ASparseLeagueIsCopiedAsSmallAsItsData)
     }
 }
 
+// A league that only goes in place (alice's 0666 file in her 0755 folder,
+// saved by bob), its copy kept where bob's environment says.
+struct ElsewhereCopy {
+    TempDir root;
+    std::string league;
+    std::string home;
+    std::string tmp;
+    ElsewhereCopy()
+    {
+        const std::string folder = root.file("share");
+        ::mkdir(folder.c_str(), 0755);
+        own(folder, sandbox::alice(), sandbox::alice().gid, 0755);
+        league = folder + "/league.lea";
+        sandbox::writeBytes(league, kOldBytes);
+        own(league, sandbox::alice(), sandbox::alice().gid, 0666);
+        home = root.file("home");
+        ::mkdir(home.c_str(), 0755);
+        own(home, sandbox::bob(), sandbox::bob().gid, 0755);
+        tmp = root.file("tmp");
+        ::mkdir(tmp.c_str(), 01777);
+        ::chmod(tmp.c_str(), 01777);
+    }
+    std::string saveAsBob(const std::string& homeName) const
+    {
+        return sandbox::inChildAs(sandbox::bob(), [&] {
+            ::setenv("HOME", homeName.c_str(), 1);
+            ::unsetenv("XDG_STATE_HOME");
+            ::setenv("TMPDIR", tmp.c_str(), 1);
+            try {
+                league::saveLeague(newList(), league);
+                return "saved"s;
+            } catch (const LeagueError& e) {
+                return std::string(e.what());
+            }
+        });
+    }
+};
+
+// What a save in place made for its copy (~/.local/state/teampicker and the
+// folders above it) is gone once the save is done.
+TEST(InPlaceSave, LeavesNoFolderItMadeForItsCopy)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can act as the test's users";
+    ElsewhereCopy setUp;
+    EXPECT_EQ(setUp.saveAsBob(setUp.home), "saved");
+    EXPECT_TRUE(sandbox::readBytes(setUp.league) == league::formatLeague(newList()));
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(setUp.home))
+        left.push_back(e.path().string());
+    for (const auto& e : std::filesystem::recursive_directory_iterator(setUp.tmp))
+        left.push_back(e.path().string());
+    EXPECT_EQ(left, std::vector<std::string>{});
+}
+
+// Another user made /tmp/teampicker-<uid> first, the saver has no home to
+// write to, and the league's folder takes no new files: the message says
+// that no copy can be made, and where it was tried.
+TEST(InPlaceSave, NoFolderForTheCopyIsNamedInTheMessage)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can act as the test's users";
+    ElsewhereCopy setUp;
+    const std::string foreign = setUp.tmp + "/teampicker-" + std::to_string(sandbox::bob().uid);
+    ::mkdir(foreign.c_str(), 0700);
+    own(foreign, sandbox::alice(), sandbox::alice().gid, 0700);
+    const sandbox::Snapshot before = sandbox::snapshot(setUp.root.path());
+
+    EXPECT_EQ(setUp.saveAsBob("/nonexistent"),
+              "Cannot create file " + setUp.league + ": no copy of the old league can be made in " +
+                  setUp.root.file("share/") + ", /nonexistent/.local/state/teampicker/, " + foreign + "/");
+    EXPECT_TRUE(sandbox::snapshot(setUp.root.path()) == before)
+        << sandbox::describe(sandbox::snapshot(setUp.root.path()));
+}
+
 // Killed at random moments of an in-place save: the league is the old one,
 // the new one, or torn, and then its copy lies beside it, whole, and gives
 // the old league back byte for byte.
@@ -886,6 +963,23 @@ TEST(InPlaceSave, KilledAnywhereTheOldLeagueCanBeHadBack)
             EXPECT_TRUE(league::formatLeague(reread) == oldBytes);
         }
         EXPECT_LE(copies.size(), 1u);
+        // The next open or save learns of every copy left, and what it holds.
+        std::vector<std::string> named;
+        for (const league::LeftoverCopy& left : league::leftoverCopies(path)) {
+            named.push_back(left.path);
+            EXPECT_EQ(left.size, oldBytes.size());
+        }
+        EXPECT_EQ(named, copies);
+        // A save that works removes its own copy, never one it did not make.
+        TeamList small(ListKind::Plain);
+        small.add("Nieuw");
+        league::saveLeague(small, path);
+        EXPECT_EQ(copiesBeside(dir.path(), "league.lea"), copies);
+        // ... and what a save killed before it touched the league left is gone.
+        std::size_t entries = 0;
+        for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path()))
+            ++entries;
+        EXPECT_EQ(entries, 2 + copies.size()) << "the league, its second name and the copies";
         for (const std::string& copy : copies)
             std::filesystem::remove(copy);
     }
