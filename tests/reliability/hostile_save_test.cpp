@@ -783,8 +783,8 @@ TEST(InPlaceSave, OnAFullOrLimitedRealDiskFailsLeavingTheOldLeagueByteForByte)
 }
 
 // A shared 0666 league made sparse (`truncate -s 1G`), saved in place by
-// another user with five names, on a 64 MiB disk: the copy takes what the
-// data takes, not the gigabyte, and the save goes through.
+// another user with five names, on a 64 MiB disk: the copy beside it takes
+// what the data takes, not the gigabyte, and the save goes through.
 TEST(InPlaceSave, ASparseLeagueIsCopiedAsSmallAsItsData)
 {
     if (::geteuid() != 0)
@@ -797,9 +797,10 @@ TEST(InPlaceSave, ASparseLeagueIsCopiedAsSmallAsItsData)
         sandbox::LoopImage disk(type, 64 << 20);
         if (!disk.mounted())
             GTEST_SKIP() << disk.why();
+        // A folder everyone may write to: the copy lies beside the league.
         const std::string folder = disk.file("share");
-        ::mkdir(folder.c_str(), 0755);
-        own(folder, sandbox::alice(), sandbox::alice().gid, 0755);
+        ::mkdir(folder.c_str(), 0777);
+        own(folder, sandbox::alice(), sandbox::alice().gid, 0777);
         const std::string path = folder + "/league.lea";
         sandbox::writeBytes(path, kOldBytes);
         own(path, sandbox::alice(), sandbox::alice().gid, 0666);
