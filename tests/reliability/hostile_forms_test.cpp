@@ -21,6 +21,7 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -322,6 +323,58 @@ private slots:
         QCOMPARE(asker_.boxRequests.size(), std::size_t{0});
         QVERIFY(namesOf(listOf(*editor, "Nieuwlist")) == kLeague);
         QCOMPARE(text(*editor, "Label2"), qpath("first.lea"));
+    }
+
+    // A save of the league was killed part way and left its copy of the old
+    // league beside it: Open and Save say where it is and what it holds, and
+    // offer to open it, once; the copy is never removed by them.
+    void editorOffersTheCopyAKilledSaveLeft_data()
+    {
+        QTest::addColumn<bool>("onSave");
+        QTest::addColumn<bool>("take");
+        QTest::newRow("open, copy opened") << false << true;
+        QTest::newRow("open, copy declined") << false << false;
+        QTest::newRow("save, copy opened") << true << true;
+        QTest::newRow("save, copy declined") << true << false;
+    }
+    void editorOffersTheCopyAKilledSaveLeft()
+    {
+        QFETCH(bool, onSave);
+        QFETCH(bool, take);
+        const Names torn{"Nieuwe Club 1", "Oude Cl"};
+        const Names old{"Oude Club 1", "Oude Club 2", "Oude Club 3"};
+        const Names typed{"Typed"};
+        sandbox::writeBytes(path("league.lea"), written(torn));
+        const std::string copy = path("league.lea.Ab12Cd.old");
+        sandbox::writeBytes(copy, written(old));
+        const QString since =
+            QFileInfo(QString::fromStdString(copy)).lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+        auto editor = editorWith(typed);
+
+        asker_.answerFile(qpath("league.lea"));
+        asker_.answerBox(take ? toolkit::BoxAnswer::Yes : toolkit::BoxAnswer::No);
+        click(*editor, onSave ? "Save" : "Open");
+
+        QCOMPARE(asker_.boxRequests.size(), std::size_t{1});
+        const toolkit::BoxRequest& box = asker_.boxRequests[0];
+        QCOMPARE(int(box.kind), int(toolkit::BoxKind::Confirmation));
+        QCOMPARE(box.caption, QStringLiteral("Confirm"));
+        QCOMPARE(box.text, "A save of " + qpath("league.lea") +
+                               " did not finish. Its old league, 3 names, is kept in " +
+                               qpath("league.lea.Ab12Cd.old") + " since " + since + ". Open that copy?");
+        QCOMPARE(box.buttons, toolkit::BoxButtons(toolkit::Yes | toolkit::No));
+        const Names shown = take ? old : onSave ? typed : torn;
+        QVERIFY(namesOf(listOf(*editor, "Nieuwlist")) == shown);
+        QVERIFY(sandbox::readBytes(path("league.lea")) == written(onSave && !take ? typed : torn));
+        if (take || !onSave)
+            QCOMPARE(text(*editor, "Label2"), qpath("league.lea"));
+
+        // Asked once: the next save goes through, and leaves the copy.
+        asker_.answerFile(qpath("league.lea"));
+        click(*editor, "Save");
+        QCOMPARE(asker_.boxRequests.size(), std::size_t{1});
+        QVERIFY(sandbox::readBytes(path("league.lea")) == written(shown));
+        QVERIFY(sandbox::readBytes(copy) == written(old));
     }
 
     void editorSaveFailureShowsTheErrorAndLosesNothing_data()
