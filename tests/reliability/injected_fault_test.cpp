@@ -52,7 +52,7 @@ void armFor(const std::string& path)
 
 }  // namespace
 
-extern "C" ssize_t pwrite(int fd, const void* buf, size_t count, off_t offset) noexcept
+extern "C" ssize_t pwrite(int fd, const void* buf, size_t count, off_t offset)
 {
     using Real = ssize_t (*)(int, const void*, size_t, off_t);
     static const Real real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "pwrite"));
@@ -63,7 +63,7 @@ extern "C" ssize_t pwrite(int fd, const void* buf, size_t count, off_t offset) n
     return real(fd, buf, count, offset);
 }
 
-extern "C" int fallocate(int fd, int mode, off_t offset, off_t len) noexcept
+extern "C" int fallocate(int fd, int mode, off_t offset, off_t len)
 {
     using Real = int (*)(int, int, off_t, off_t);
     static const Real real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "fallocate"));
