@@ -26,20 +26,6 @@ std::vector<std::string_view> splitLeague(std::string_view bytes)
     return names;
 }
 
-std::string formatLeague(const TeamList& list)
-{
-    std::size_t total = 0;
-    for (std::size_t i = 0; i < list.count(); ++i)
-        total += list.get(i).size() + 2;
-    std::string out;
-    out.reserve(total);
-    for (std::size_t i = 0; i < list.count(); ++i) {
-        out.append(list.get(i));
-        out.append("\r\n");
-    }
-    return out;
-}
-
 void loadLeague(TeamList& list, const std::string& fileName)
 {
     try {
@@ -77,7 +63,7 @@ namespace {
 // search a name.
 bool readsBack(std::string_view piece, std::size_t names)
 {
-    std::uint32_t cr = 0, lf = 0, nul = 0;
+    std::size_t cr = 0, lf = 0, nul = 0;
     for (const char c : piece) {
         cr += c == '\r';
         lf += c == '\n';
@@ -86,7 +72,48 @@ bool readsBack(std::string_view piece, std::size_t names)
     return cr == names && lf == names && nul == 0;
 }
 
+// The written form, made in `buffer` and handed to `write` in pieces of
+// about `piece` bytes, each checked to read back as the names it holds
+// before it is handed on; `buffer` holds `piece` bytes and the longest name
+// with its CR LF. False as soon as a write was.
+bool writeLeague(const TeamList& list, char* buffer, std::size_t piece,
+                 const std::function<bool(std::string_view)>& write)
+{
+    char* at = buffer;
+    std::size_t names = 0;
+    auto handOn = [&] {
+        const std::string_view done(buffer, static_cast<std::size_t>(at - buffer));
+        if (!readsBack(done, names))
+            errors::nameHasBreak();
+        at = buffer;
+        names = 0;
+        return write(done);
+    };
+    const bool all = list.forEachName([&](std::string_view name) {
+        std::memcpy(at, name.data(), name.size());
+        at += name.size();
+        *at++ = '\r';
+        *at++ = '\n';
+        ++names;
+        return static_cast<std::size_t>(at - buffer) < piece || handOn();
+    });
+    return all && (at == buffer || handOn());
+}
+
 }  // namespace
+
+std::string formatLeague(const TeamList& list)
+{
+    std::size_t total = 0;
+    list.forEachName([&total](std::string_view name) {
+        total += name.size() + 2;
+        return true;
+    });
+    // One piece, made in place.
+    std::string out(total, '\0');
+    writeLeague(list, out.data(), total, [](std::string_view) { return true; });
+    return out;
+}
 
 void saveLeague(const TeamList& list, const std::string& fileName)
 {
@@ -104,10 +131,9 @@ void saveLeague(const TeamList& list, const std::string& fileName)
     if (size > kMaxLeagueBytes)
         errors::leagueTooLarge(fileName, kMaxLeagueBytes);
 
-    // Streamed from the list in pieces of about a megabyte, each checked to
-    // read back as the names it holds before it is handed on: a league with a
-    // name that would not is refused before the league itself is touched
-    // (see platform::Content).
+    // Streamed from the list in pieces of about a megabyte, in the form
+    // formatLeague gives: a league with a name that would not read back is
+    // refused before the league itself is touched (see platform::Content).
     constexpr std::size_t kPiece = std::size_t{1} << 20;
     std::string buffer;
     try {
@@ -115,32 +141,18 @@ void saveLeague(const TeamList& list, const std::string& fileName)
         platform::Content content;
         content.size = size;
         content.produce = [&list, &buffer](const std::function<bool(std::string_view)>& write) {
-            char* const start = buffer.data();
-            char* at = start;
-            std::size_t names = 0;
-            auto handOn = [&] {
-                const std::string_view piece(start, static_cast<std::size_t>(at - start));
-                if (!readsBack(piece, names))
-                    errors::nameHasBreak();
-                at = start;
-                names = 0;
-                return write(piece);
-            };
-            const bool all = list.forEachName([&](std::string_view name) {
-                std::memcpy(at, name.data(), name.size());
-                at += name.size();
-                *at++ = '\r';
-                *at++ = '\n';
-                ++names;
-                return static_cast<std::size_t>(at - start) < kPiece || handOn();
-            });
-            return all && (at == start || handOn());
+            return writeLeague(list, buffer.data(), kPiece, write);
         };
         platform::replaceFile(fileName, content);
     } catch (const std::bad_alloc&) {
         // Only ever before the first byte is written: the old file stays as it was.
         errors::writeError();
     }
+}
+
+std::vector<LeftoverCopy> leftoverCopies(const std::string& fileName)
+{
+    return platform::leftoverCopies(fileName);
 }
 
 }  // namespace league

@@ -2,6 +2,7 @@
 // League files: one team name per line, plain bytes, CR LF after every name.
 #pragma once
 
+#include "files/platform.h"
 #include "league/errors.h"
 #include "league/teamlist.h"
 
@@ -27,7 +28,9 @@ inline constexpr std::size_t kMaxLeagueNames = std::size_t{64} * 1024 * 1024;
 // break gives no extra empty name. The views point into `bytes`.
 std::vector<std::string_view> splitLeague(std::string_view bytes);
 
-// Written form: every name followed by CR LF; an empty list is 0 bytes.
+// Written form, the one saveLeague writes: every name followed by CR LF; an
+// empty list is 0 bytes. LeagueError("Team name contains a line break or a
+// NUL character") for a name that would not read back as itself.
 std::string formatLeague(const TeamList& list);
 
 // Replaces the list's content with the file's names. Nothing changes when it
@@ -45,8 +48,15 @@ void loadLeague(TeamList& list, const std::string& fileName);
 // anything is written when a name could not be read back as itself (CR, LF,
 // NUL, over kMaxNameBytes) or the file would be past the load limits.
 // "Cannot create file <name>" when the file cannot be created or another
-// program holds it; "Stream write error" when a write fails part way. The
-// list never changes.
+// program holds it; "Stream write error" when a write fails part way, each
+// with its cause where it is known (see platform::replaceFile). The list
+// never changes.
 void saveLeague(const TeamList& list, const std::string& fileName);
+
+// Copies of the league's old content that saves in place left behind when
+// they were killed or could not put it back, the oldest first; a save never
+// removes one it did not make.
+using platform::LeftoverCopy;
+std::vector<LeftoverCopy> leftoverCopies(const std::string& fileName);
 
 }  // namespace league

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace league::platform {
 
@@ -47,9 +48,25 @@ struct Content {
 // attribute flags, a bind mount) the file is rewritten in place instead,
 // with a whole copy of the old content kept until the new one is on disk:
 // on a failure the old content is put back. Access is never widened, and a
-// failed save leaves no new file behind. Throws LeagueError("Cannot create
-// file <name>"), LeagueError("Stream write error") or, when even the old
-// content could not be put back, a message naming the copy that holds it.
+// failed save leaves no new file behind, and temporary files of this
+// league's saves that were killed are removed. A lock another program holds
+// is waited for briefly, and a file replaced meanwhile is opened again.
+// Throws LeagueError("Cannot create file <name>"), with the cause where it
+// is known (another program saving it, no folder for the copy), "Stream
+// write error", with the cause where it is known (no room on the disk, the
+// file size limit), or, when even the old content could not be put back, a
+// message naming the copy that holds it.
 void replaceFile(const std::string& fileName, const Content& content);
+
+// A whole copy of a league's old content that a save in place left behind:
+// the save was killed, or failed and could not put the old content back.
+// Looked for beside the league and in the private folders a save keeps
+// copies in; a copy that a running save still holds is none.
+struct LeftoverCopy {
+    std::string path;
+    std::uint64_t size = 0;
+    std::int64_t modified = 0;  // seconds since 1970, UTC
+};
+std::vector<LeftoverCopy> leftoverCopies(const std::string& fileName);
 
 }  // namespace league::platform

@@ -16,12 +16,15 @@
 #include <string_view>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #ifdef TEAMPICKER_HAVE_ACL
@@ -192,8 +195,10 @@ bool pwriteAll(int fd, std::string_view data, std::uint64_t& offset)
                 continue;
             return false;
         }
-        if (n == 0)
+        if (n == 0) {
+            errno = EIO;
             return false;
+        }
         data.remove_prefix(static_cast<std::size_t>(n));
         offset += static_cast<std::uint64_t>(n);
     }
@@ -223,25 +228,42 @@ bool truncateTo(int fd, std::uint64_t size)
     return rc == 0;
 }
 
-// Copies everything `from` holds from its start to `to` at its start; the
-// number of bytes copied, or nothing when a read or write failed.
-std::optional<std::uint64_t> copyContent(int from, int to, std::vector<char>& buffer)
+// Copies the first `length` bytes of `from` to the same places of `to` and
+// makes `to` that long. Only the data is copied: holes stay holes, so a
+// sparse league costs the copy what its data costs. False, with errno, when
+// a read or a write failed.
+bool copyContent(int from, int to, std::uint64_t length, std::vector<char>& buffer)
 {
-    std::uint64_t done = 0;
-    for (;;) {
-        const ssize_t n = ::pread(from, buffer.data(), buffer.size(), static_cast<off_t>(done));
-        if (n < 0) {
-            if (errno == EINTR)
+    std::uint64_t at = 0;
+    while (at < length) {
+        off_t data = ::lseek(from, static_cast<off_t>(at), SEEK_DATA);
+        if (data < 0 && errno == ENXIO)
+            break;  // nothing but a hole up to the end
+        // A file system that cannot tell holes: all of it is data.
+        off_t hole = data < 0 ? static_cast<off_t>(length) : ::lseek(from, data, SEEK_HOLE);
+        if (data < 0)
+            data = static_cast<off_t>(at);
+        if (hole < 0 || static_cast<std::uint64_t>(hole) > length)
+            hole = static_cast<off_t>(length);
+        std::uint64_t done = static_cast<std::uint64_t>(data);
+        while (done < static_cast<std::uint64_t>(hole)) {
+            const std::size_t want = static_cast<std::size_t>(
+                std::min<std::uint64_t>(buffer.size(), static_cast<std::uint64_t>(hole) - done));
+            const ssize_t n = ::pread(from, buffer.data(), want, static_cast<off_t>(done));
+            if (n < 0 && errno == EINTR)
                 continue;
-            return std::nullopt;
+            if (n < 0)
+                return false;
+            if (n == 0) {
+                errno = EIO;  // shorter than it said
+                return false;
+            }
+            if (!pwriteAll(to, {buffer.data(), static_cast<std::size_t>(n)}, done))
+                return false;
         }
-        if (n == 0)
-            return done;
-        std::uint64_t at = done;
-        if (!pwriteAll(to, {buffer.data(), static_cast<std::size_t>(n)}, at))
-            return std::nullopt;
-        done = at;
+        at = static_cast<std::uint64_t>(hole);
     }
+    return truncateTo(to, length);
 }
 
 // The folder the open file really lies in, read from the descriptor, and
@@ -323,13 +345,53 @@ bool flagsLost(int old, int temp)
     return (static_cast<unsigned>(oldFlags) & ~static_cast<unsigned>(tempFlags) & ~kOwnFlags) != 0;
 }
 
-// Makes `full` and the folders above it; true when `full` is then a folder
-// of ours that nobody else may enter.
-bool privateFolderAt(const std::string& full)
+bool isSuffix(std::string_view s)
+{
+    return s.size() == 6 && std::all_of(s.begin(), s.end(), [](char c) {
+               return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+           });
+}
+
+// The names in a folder, from a descriptor of it.
+std::vector<std::string> namesIn(int dirFd)
+{
+    std::vector<std::string> names;
+    const int copy = ::fcntl(dirFd, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0)
+        return names;
+    DIR* dir = ::fdopendir(copy);
+    if (!dir) {
+        ::close(copy);
+        return names;
+    }
+    ::rewinddir(dir);
+    while (const dirent* e = ::readdir(dir))
+        names.emplace_back(e->d_name);
+    ::closedir(dir);
+    return names;
+}
+
+// A save's failure from the errno of the call that failed, with the cause
+// where the user can do something about it.
+[[noreturn]] void failedWrite(const std::string& fileName, int cause)
+{
+    if (cause == ENOSPC || cause == EDQUOT)
+        errors::noRoom(fileName);
+    if (cause == EFBIG)
+        errors::overFileSizeLimit(fileName);
+    writeError();
+}
+
+// Makes `full` and the folders above it, noting in `made` each one this
+// call made; true when `full` is then a folder of ours that nobody else may
+// enter.
+bool privateFolderAt(const std::string& full, std::vector<std::string>& made)
 {
     for (std::size_t at = full.find('/', 1);; at = full.find('/', at + 1)) {
         const std::string folder = full.substr(0, at);
-        if (::mkdir(folder.c_str(), at == std::string::npos ? 0700 : 0755) != 0 && errno != EEXIST)
+        if (::mkdir(folder.c_str(), at == std::string::npos ? 0700 : 0755) == 0)
+            made.push_back(folder);
+        else if (errno != EEXIST)
             return false;
         if (at == std::string::npos)
             break;
@@ -339,10 +401,11 @@ bool privateFolderAt(const std::string& full)
            (info.st_mode & 077) == 0;
 }
 
-// The private folder for copies of leagues whose own folder takes none:
-// $XDG_STATE_HOME/teampicker, else ~/.local/state/teampicker, else (no home
-// to write to) a folder of ours in the temporary folder.
-std::string privateFolder()
+// The private folders for copies of leagues whose own folder takes none, in
+// the order they are tried: $XDG_STATE_HOME/teampicker, else
+// ~/.local/state/teampicker, else (no home to write to) a folder of ours in
+// the temporary folder.
+std::vector<std::string> privateFolders()
 {
     std::vector<std::string> candidates;
     if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && xdg[0] == '/')
@@ -352,44 +415,132 @@ std::string privateFolder()
     const char* tmp = std::getenv("TMPDIR");
     candidates.push_back(std::string(tmp && tmp[0] == '/' ? tmp : "/tmp") + "/teampicker-" +
                          std::to_string(::geteuid()));
-    for (const std::string& folder : candidates)
-        if (privateFolderAt(folder))
-            return folder + "/";
-    return {};
+    return candidates;
 }
 
+// Takes away the folders a save made (the deepest first), unless they hold
+// something: a copy that had to be kept, or what another program put there.
+void removeFolders(std::vector<std::string>& made)
+{
+    for (auto it = made.rbegin(); it != made.rend(); ++it)
+        ::rmdir(it->c_str());
+    made.clear();
+}
+
+// Copies name the league they were made for, so that one in a private
+// folder is never offered for another league of the same name.
+constexpr char kLeagueAttr[] = "user.teampicker.league";
+
 // A whole copy of the old content, kept while the file is rewritten in
-// place. Deleted when the save is done or the old content is back; kept
-// (and named to the user) when it is not. A kill leaves it where it is.
+// place. Written as <name>.XXXXXX.part and renamed to <name>.XXXXXX.old
+// once it is whole on disk, so that a kill part way through the copy (the
+// league still untouched) never leaves something that looks like the old
+// league. Deleted when the save is done or the old content is back; kept
+// (and named to the user) when it is not. A kill leaves it where it is, to
+// be found by leftoverCopies; a running save holds a lock on it, so it is
+// never taken for a leftover.
 class Backup {
 public:
     ~Backup()
     {
         if (!path.empty() && !keep)
             ::unlink(path.c_str());
+        fd.reset();
+        removeFolders(madeFolders);
     }
     std::string path;
     Fd fd;
     std::uint64_t length = 0;
     bool keep = false;
+    std::vector<std::string> madeFolders;
 };
 
-bool makeBackupFile(Backup& backup, int dir, const std::string& folder, const std::string& base)
+std::string copyStem(const std::string& base)
 {
-    const std::string stem = base.substr(0, 200) + ".";
+    return base.substr(0, 200) + ".";
+}
+
+// `name` is <stem>XXXXXX<ending>.
+bool isCopyName(const std::string& name, const std::string& stem, std::string_view ending)
+{
+    return name.size() == stem.size() + 6 + ending.size() && name.compare(0, stem.size(), stem) == 0 &&
+           name.compare(name.size() - ending.size(), ending.size(), ending) == 0 &&
+           isSuffix(std::string_view(name).substr(stem.size(), 6));
+}
+
+// Copies of a killed save that it had not finished: the league was never
+// touched. Each save holds its own copy locked, so one that is not is dead.
+void removeUnfinishedCopies(int dir, const std::string& base)
+{
+    const std::string stem = copyStem(base);
+    for (const std::string& name : namesIn(dir)) {
+        if (!isCopyName(name, stem, ".part"))
+            continue;
+        Fd copy(::openat(dir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+        struct stat st {};
+        if (copy.valid() && ::fstat(copy.get(), &st) == 0 && S_ISREG(st.st_mode) &&
+            ::flock(copy.get(), LOCK_EX | LOCK_NB) == 0)
+            ::unlinkat(dir, name.c_str(), 0);
+    }
+}
+
+bool makeBackupFile(Backup& backup, int dir, const std::string& folder, const std::string& base,
+                    const std::string& league)
+{
+    const std::string stem = copyStem(base);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name = stem + randomSuffix() + ".old";
+        const std::string name = stem + randomSuffix() + ".part";
         const int fd = dir >= 0 ? ::openat(dir, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600)
                                 : openFile((folder + name).c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
         if (fd >= 0) {
             backup.fd.reset(fd);
             backup.path = folder + name;
+            ::flock(fd, LOCK_EX | LOCK_NB);
+            if (!league.empty())
+                ::fsetxattr(fd, kLeagueAttr, league.data(), league.size(), 0);
             return true;
         }
         if (errno != EEXIST)
             return false;
     }
     return false;
+}
+
+// Makes the copy beside the league, else in the first private folder that
+// takes it; says which folders were tried when none did.
+void makeBackup(Backup& backup, const std::string& fileName, const Place& place)
+{
+    const std::string league = place.valid() ? place.folder + place.base : std::string();
+    std::string tried;
+    if (place.valid()) {
+        if (makeBackupFile(backup, place.dir.get(), place.folder, place.base, league))
+            return;
+        tried = place.folder;
+    }
+    const std::string base = place.valid() ? place.base : fileName.substr(fileName.rfind('/') + 1);
+    for (const std::string& folder : privateFolders()) {
+        std::vector<std::string> made;
+        if (privateFolderAt(folder, made) && makeBackupFile(backup, -1, folder + "/", base, league)) {
+            backup.madeFolders = std::move(made);
+            if (Fd dir(openFile(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW)); dir.valid())
+                removeUnfinishedCopies(dir.get(), base);
+            return;
+        }
+        removeFolders(made);
+        tried += (tried.empty() ? "" : ", ") + folder + "/";
+    }
+    errors::noFolderForCopy(fileName, tried);
+}
+
+// The copy is whole on disk: it takes the name that says so.
+bool finishBackup(Backup& backup)
+{
+    std::string whole = backup.path;
+    whole.replace(whole.size() - 5, 5, ".old");
+    if (::rename(backup.path.c_str(), whole.c_str()) != 0)
+        return false;
+    backup.path = std::move(whole);
+    return true;
 }
 
 void syncFolder(const std::string& folder)
@@ -412,6 +563,12 @@ bool roomFor(int fd, std::uint64_t bytes)
     return bytes == 0 || free >= bytes + margin;
 }
 
+// What a file's data takes on the disk.
+std::uint64_t allocated(const struct stat& info)
+{
+    return static_cast<std::uint64_t>(info.st_blocks) * 512;
+}
+
 // Rewrites the old file itself: owner, group, mode, ACL, attributes, flags
 // and hard links all stay, being the file's own. A whole copy of the old
 // content is on disk before its first byte changes, and puts it back on any
@@ -422,6 +579,8 @@ void rewriteInPlace(int fd, const struct stat& info, const std::string& fileName
     // The content is known good before anything is copied or changed.
     content.produce([](std::string_view) { return true; });
 
+    // What the new league takes beyond the blocks the old one has.
+    const std::uint64_t more = content.size > allocated(info) ? content.size - allocated(info) : 0;
     Backup backup;
     // Allocated before the first byte changes: putting the old bytes back
     // must not need memory it might not get.
@@ -433,59 +592,66 @@ void rewriteInPlace(int fd, const struct stat& info, const std::string& fileName
         struct stat readInfo {};
         if (!reader.valid() || ::fstat(reader.get(), &readInfo) != 0 || !sameFile(readInfo, info))
             cannotCreate(fileName);
-        bool made = place.valid() && makeBackupFile(backup, place.dir.get(), place.folder, place.base);
-        if (!made) {
-            const std::string folder = privateFolder();
-            const std::string base = place.valid() ? place.base : fileName.substr(fileName.rfind('/') + 1);
-            made = !folder.empty() && makeBackupFile(backup, -1, folder, base);
-        }
-        if (!made)
-            cannotCreate(fileName);
-        const std::optional<std::uint64_t> copied = copyContent(reader.get(), backup.fd.get(), buffer);
-        if (!copied || !syncFile(backup.fd.get()))
-            writeError();
-        backup.length = *copied;
+        makeBackup(backup, fileName, place);
+        // Room for the copy and the new league, before the first byte is
+        // copied: on one file system both count against the same free space.
+        struct stat copyInfo {};
+        const bool together = ::fstat(backup.fd.get(), &copyInfo) == 0 && copyInfo.st_dev == info.st_dev;
+        if (!roomFor(backup.fd.get(), allocated(info) + (together ? more : 0)))
+            errors::noRoom(fileName);
+        if (!copyContent(reader.get(), backup.fd.get(), static_cast<std::uint64_t>(info.st_size), buffer) ||
+            !syncFile(backup.fd.get()))
+            failedWrite(fileName, errno);
+        backup.length = static_cast<std::uint64_t>(info.st_size);
+        if (!finishBackup(backup))
+            failedWrite(fileName, errno);
         syncFolder(backup.path.substr(0, backup.path.rfind('/') + 1));
     }
 
     // Nothing is written when the disk cannot hold it: a reservation
     // where the file system makes one, else a look at its free space.
-    const std::uint64_t have = static_cast<std::uint64_t>(info.st_blocks) * 512;
-    const std::uint64_t more = content.size > have ? content.size - have : 0;
     if (!roomFor(fd, more))
-        writeError();
+        errors::noRoom(fileName);
     if (content.size > static_cast<std::uint64_t>(info.st_size)) {
         int rc;
         do
             rc = ::fallocate(fd, 0, 0, static_cast<off_t>(content.size));
         while (rc < 0 && errno == EINTR);
         if (rc != 0 && (errno == ENOSPC || errno == EDQUOT || errno == EFBIG)) {
+            // A reservation cut short may have made the file longer.
+            const int cause = errno;
             truncateTo(fd, backup.length);
-            writeError();
+            failedWrite(fileName, cause);
         }
     }
 
     std::uint64_t offset = 0;
+    int cause = 0;
+    auto failed = [&cause] {
+        cause = errno;
+        return false;
+    };
     bool written = false;
     try {
-        written = content.produce([&](std::string_view piece) { return writePiece(fd, piece, offset); }) &&
-                  offset == content.size && truncateTo(fd, content.size) && syncFile(fd);
+        written = content.produce([&](std::string_view piece) { return writePiece(fd, piece, offset) || failed(); }) &&
+                  offset == content.size && (truncateTo(fd, content.size) || failed()) && (syncFile(fd) || failed());
     } catch (...) {
         // Cannot happen after the dry run above; the old bytes go back all the same.
     }
     if (written)
         return;
 
-    // The old bytes back, and the old length.
-    bool restored = true;
+    // The old bytes back, and the old length; the holes of a sparse league
+    // come back as holes.
+    bool restored = truncateTo(fd, 0);
     if (backup.fd.valid())
-        restored = copyContent(backup.fd.get(), fd, buffer) == backup.length;
+        restored = restored && copyContent(backup.fd.get(), fd, backup.length, buffer);
     restored = restored && truncateTo(fd, backup.length) && syncFile(fd);
     if (!restored) {
         backup.keep = true;
         errors::writeErrorCopyKept(backup.path);
     }
-    writeError();
+    failedWrite(fileName, cause);
 }
 
 #ifdef TEAMPICKER_HAVE_ACL
@@ -553,6 +719,69 @@ bool takePermissions(int old, const std::string& oldPath, int temp, const std::s
 #endif
 }
 
+// A file size limit (ulimit -f) kills a process at the first byte past it,
+// by default: the league would be left torn. Ignored, the write fails with
+// EFBIG instead, and the old league goes back. A handler the program set
+// itself is left alone.
+void ignoreFileSizeSignal()
+{
+    static const bool once = [] {
+        struct sigaction now {};
+        if (::sigaction(SIGXFSZ, nullptr, &now) == 0 && now.sa_handler == SIG_DFL) {
+            struct sigaction ignore {};
+            ignore.sa_handler = SIG_IGN;
+            ::sigemptyset(&ignore.sa_mask);
+            ::sigaction(SIGXFSZ, &ignore, nullptr);
+        }
+        return true;
+    }();
+    (void)once;
+}
+
+// Another program's save holds the lock for as long as it writes: waited
+// for, briefly, before the save is refused.
+bool lockForSave(int fd)
+{
+    for (int attempt = 0;; ++attempt) {
+        if (lockExclusive(fd))
+            return true;
+        if (attempt == 40)
+            return false;
+        const timespec pause{0, 50'000'000};
+        ::nanosleep(&pause, nullptr);
+    }
+}
+
+// The name still leads to the file we hold: a save that held the lock while
+// we waited may have renamed a new file over it.
+bool stillAtName(const std::string& fileName, const struct stat& info)
+{
+    struct stat now {};
+    return ::stat(fileName.c_str(), &now) == 0 && sameFile(now, info);
+}
+
+// What saves of this league that were killed left and nobody needs: the
+// temporary file of a save killed before its rename, `.<name>.XXXXXX`, and
+// the copy of one killed before it touched the league. None is being
+// written while we hold the lock on the file at the name, which every save
+// takes before it makes either.
+void removeDeadTemporaries(const Place& place)
+{
+    if (place.base.size() > 200)
+        return;  // a cut name could be another league's
+    const std::string prefix = "." + place.base + ".";
+    for (const std::string& name : namesIn(place.dir.get())) {
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0 ||
+            !isSuffix(std::string_view(name).substr(prefix.size())))
+            continue;
+        struct stat info {};
+        if (::fstatat(place.dir.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode) &&
+            info.st_nlink == 1)
+            ::unlinkat(place.dir.get(), name.c_str(), 0);
+    }
+    removeUnfinishedCopies(place.dir.get(), place.base);
+}
+
 // Removes the temporary file unless the rename went through.
 class TempFile {
 public:
@@ -575,22 +804,35 @@ void replaceFile(const std::string& fileName, const Content& content)
 {
     if (fileName.empty())
         cannotCreate(fileName);
+    ignoreFileSizeSignal();
 
-    bool created = false;
-    Fd old(openAsRedirect(fileName, created));
-    if (!old.valid())
-        cannotCreate(fileName);
-    CreatedFile made(fileName, created);
-    struct stat& oldInfo = made.info;
-    if (::fstat(old.get(), &oldInfo) != 0 || !S_ISREG(oldInfo.st_mode) || !lockExclusive(old.get()))
-        cannotCreate(fileName);
+    Fd old;
+    std::optional<CreatedFile> made;
+    for (int attempt = 0;; ++attempt) {
+        bool created = false;
+        old.reset(openAsRedirect(fileName, created));
+        if (!old.valid())
+            cannotCreate(fileName);
+        made.emplace(fileName, created);
+        if (::fstat(old.get(), &made->info) != 0 || !S_ISREG(made->info.st_mode))
+            cannotCreate(fileName);
+        if (!lockForSave(old.get()))
+            errors::anotherProgramSaving(fileName);
+        if (stillAtName(fileName, made->info))
+            break;
+        if (attempt == 10)
+            errors::anotherProgramSaving(fileName);
+    }
+    struct stat& oldInfo = made->info;
 
     // Everything else from the descriptor: the kernel has checked the way to it.
     Place place;
     locate(old.get(), oldInfo, place);
+    if (place.valid())
+        removeDeadTemporaries(place);
     auto inPlace = [&] {
         rewriteInPlace(old.get(), oldInfo, fileName, place, content);
-        made.keep();
+        made->keep();
     };
     // A rename would split a file's hard links into the old and the new.
     if (!place.valid() || oldInfo.st_nlink > 1)
@@ -623,8 +865,14 @@ void replaceFile(const std::string& fileName, const Content& content)
     }
 
     std::uint64_t offset = 0;
-    if (!content.produce([&](std::string_view piece) { return writePiece(temp.fd.get(), piece, offset); }))
-        writeError();
+    int cause = 0;
+    if (!content.produce([&](std::string_view piece) {
+            if (writePiece(temp.fd.get(), piece, offset))
+                return true;
+            cause = errno;
+            return false;
+        }))
+        failedWrite(fileName, cause);
 
     // After the write, so that the file stays private while it is written;
     // one sync then makes content and permissions durable together.
@@ -633,7 +881,7 @@ void replaceFile(const std::string& fileName, const Content& content)
         return inPlace();
     }
     if (!syncFile(temp.fd.get()) || !temp.fd.close())
-        writeError();
+        failedWrite(fileName, errno);
 
     if (::renameat(place.dir.get(), temp.name.c_str(), place.dir.get(), place.base.c_str()) != 0) {
         // A file mounted over the name (a bind mount) cannot be renamed over.
@@ -642,10 +890,59 @@ void replaceFile(const std::string& fileName, const Content& content)
         cannotCreate(fileName);
     }
     temp.name.clear();
-    made.keep();
+    made->keep();
 
     // Make the rename itself durable; the data is safe either way.
     syncFile(place.dir.get());
+}
+
+std::vector<LeftoverCopy> leftoverCopies(const std::string& fileName)
+{
+    std::vector<LeftoverCopy> found;
+    if (fileName.empty())
+        return found;
+    Fd file(openFile(fileName.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK));
+    struct stat info {};
+    Place place;
+    if (file.valid() && ::fstat(file.get(), &info) == 0 && S_ISREG(info.st_mode))
+        locate(file.get(), info, place);
+    if (!place.valid())
+        return found;
+    const std::string league = place.folder + place.base;
+    const std::string stem = copyStem(place.base);
+    // Beside the league, a copy's name says whose it is; in a private
+    // folder, its attribute must say so too.
+    auto lookIn = [&](int dirFd, const std::string& folder, bool named) {
+        for (const std::string& name : namesIn(dirFd)) {
+            if (!isCopyName(name, stem, ".old"))
+                continue;
+            Fd copy(::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+            struct stat st {};
+            if (!copy.valid() || ::fstat(copy.get(), &st) != 0 || !S_ISREG(st.st_mode))
+                continue;
+            if (named) {
+                std::string owner(PATH_MAX, '\0');
+                const ssize_t n = ::fgetxattr(copy.get(), kLeagueAttr, owner.data(), owner.size());
+                if (n < 0 || owner.compare(0, static_cast<std::size_t>(n), league) != 0 ||
+                    static_cast<std::size_t>(n) != league.size())
+                    continue;
+            }
+            if (::flock(copy.get(), LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+                continue;  // a save that is still running
+            found.push_back(
+                {folder + name, static_cast<std::uint64_t>(st.st_size), static_cast<std::int64_t>(st.st_mtime)});
+        }
+    };
+    lookIn(place.dir.get(), place.folder, false);
+    for (const std::string& folder : privateFolders()) {
+        Fd dir(openFile(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW));
+        struct stat st {};
+        if (dir.valid() && ::fstat(dir.get(), &st) == 0 && st.st_uid == ::geteuid())
+            lookIn(dir.get(), folder + "/", true);
+    }
+    std::sort(found.begin(), found.end(),
+              [](const LeftoverCopy& a, const LeftoverCopy& b) { return a.modified < b.modified; });
+    return found;
 }
 
 }  // namespace league::platform

@@ -143,6 +143,12 @@ void replaceFile(const std::string& fileName, const Content& content)
     }
 }
 
+// A save here never rewrites a league in place, so it leaves no copy.
+std::vector<LeftoverCopy> leftoverCopies(const std::string&)
+{
+    return {};
+}
+
 }  // namespace league::platform
 
 #endif  // _WIN32

@@ -20,6 +20,7 @@
 #include "toolkit/textcodec.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QDropEvent>
 #include <QFile>
 #include <QFrame>
@@ -211,6 +212,8 @@ void Tchangeform::SaveClick()
 {
     if (!SaveDialog1.execute(asker_))
         return;
+    if (offerLeftoverCopy(SaveDialog1.fileNameBytes()))
+        return;
     if (saveTo(SaveDialog1))
         showCurrentFile(SaveDialog1.fileName());
 }
@@ -230,6 +233,38 @@ void Tchangeform::openLeague(const std::string& fileName)
         return;
     }
     showCurrentFile(QFile::decodeName(QByteArray::fromStdString(fileName)));
+    offerLeftoverCopy(fileName);
+}
+
+bool Tchangeform::offerLeftoverCopy(const std::string& fileName)
+{
+    for (const league::LeftoverCopy& copy : league::leftoverCopies(fileName)) {
+        if (!offeredCopies_.insert(copy.path).second)
+            continue;
+        league::TeamList names(league::ListKind::Plain);
+        try {
+            league::loadLeague(names, copy.path);
+        } catch (const league::LeagueError&) {
+            continue;  // what cannot be read back cannot be offered
+        }
+        const QString kept = QDateTime::fromSecsSinceEpoch(copy.modified).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+        const QString text = QStringLiteral("A save of %1 did not finish. Its old league, %2 names, is kept in %3 "
+                                            "since %4. Open that copy?")
+                                 .arg(QFile::decodeName(QByteArray::fromStdString(fileName)))
+                                 .arg(names.count())
+                                 .arg(QFile::decodeName(QByteArray::fromStdString(copy.path)), kept);
+        if (toolkit::messageBox(asker_, toolkit::BoxKind::Confirmation, text, toolkit::Yes | toolkit::No) !=
+            toolkit::BoxAnswer::Yes)
+            continue;
+        try {
+            league::loadLeague(teams_, copy.path);
+        } catch (const league::LeagueError&) {
+            return false;
+        }
+        showCurrentFile(QFile::decodeName(QByteArray::fromStdString(fileName)));
+        return true;
+    }
+    return false;
 }
 
 void Tchangeform::EmptyClick()

@@ -11,6 +11,9 @@
 
 #include <QDialog>
 
+#include <set>
+#include <string>
+
 class QAction;
 class QFrame;
 class QLabel;
@@ -62,11 +65,16 @@ private:
     // Saves the list to the name SaveDialog1 accepted; a failure is shown in
     // an error box, since the user asked for the save and must know it failed.
     bool saveTo(const toolkit::FileDialog& dialog);
+    // A save of the league that did not finish left a copy of its old
+    // league: says where it is and what it holds, once a copy, and offers to
+    // open it. True when the copy was opened into the list.
+    bool offerLeftoverCopy(const std::string& fileName);
     void showCurrentFile(const QString& name);
     // True when a name in the list is not UTF-8: the league is in Windows-1252.
     bool holdsWindowsNames() const;
 
     toolkit::Asker& asker_;
+    std::set<std::string> offeredCopies_;
 
     QMenuBar* MainMenu1;
     QMenu* League1;

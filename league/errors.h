@@ -42,6 +42,28 @@ namespace league::errors {
     throw LeagueError("Stream write error");
 }
 
+// A save's failures that the user can act on, each naming its cause.
+[[noreturn]] inline void noRoom(const std::string& fileName)
+{
+    throw LeagueError("Stream write error: not enough room on the disk for " + fileName);
+}
+
+[[noreturn]] inline void overFileSizeLimit(const std::string& fileName)
+{
+    throw LeagueError("Stream write error: " + fileName + " is larger than the file size limit");
+}
+
+[[noreturn]] inline void anotherProgramSaving(const std::string& fileName)
+{
+    throw LeagueError("Cannot create file " + fileName + ": another program is saving it");
+}
+
+// `folders`: every folder tried, in order.
+[[noreturn]] inline void noFolderForCopy(const std::string& fileName, const std::string& folders)
+{
+    throw LeagueError("Cannot create file " + fileName + ": no copy of the old league can be made in " + folders);
+}
+
 [[noreturn]] inline void leagueTooLarge(const std::string& fileName, std::size_t maxBytes)
 {
     throw LeagueError("League file " + fileName + " is larger than " + std::to_string(maxBytes >> 20) +

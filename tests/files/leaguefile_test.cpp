@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -422,7 +421,13 @@ TEST_P(SaveFailure, FailsWithCannotCreateAndLeavesTheFolderAsItWas)
         league::saveLeague(list, path);
         FAIL() << "saved to " << path;
     } catch (const LeagueError& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot create file " + path);
+#ifdef _WIN32
+        const std::string cause;
+#else
+        // After a brief wait for the other program's save to end.
+        const std::string cause = c.lockIt ? ": another program is saving it" : "";
+#endif
+        EXPECT_EQ(std::string(e.what()), "Cannot create file " + path + cause);
     }
     EXPECT_EQ(dir.entries(), before);
     if (c.lockIt) {
@@ -500,8 +505,9 @@ TEST(SaveLeague, WriteFailingPartWayLeavesTheOldFileIntact)
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        // A file size limit makes write() fail with EFBIG part way through.
-        std::signal(SIGXFSZ, SIG_IGN);
+        // A file size limit makes write() fail with EFBIG part way through,
+        // once the save has SIGXFSZ ignored, as it must: by default the
+        // signal kills the program.
         const rlimit limit{64 * 1024, 64 * 1024};
         ::setrlimit(RLIMIT_FSIZE, &limit);
         int code = 3;
@@ -509,7 +515,8 @@ TEST(SaveLeague, WriteFailingPartWayLeavesTheOldFileIntact)
             league::saveLeague(list, path);
             code = 1;
         } catch (const LeagueError& e) {
-            code = std::string(e.what()) == "Stream write error" ? 0 : 2;
+            code = std::string(e.what()) == "Stream write error: " + path + " is larger than the file size limit" ? 0
+                                                                                                                  : 2;
         } catch (...) {
             code = 4;
         }

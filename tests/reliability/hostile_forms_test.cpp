@@ -21,13 +21,13 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QtTest>
 
-#include <csignal>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -325,6 +325,58 @@ private slots:
         QCOMPARE(text(*editor, "Label2"), qpath("first.lea"));
     }
 
+    // A save of the league was killed part way and left its copy of the old
+    // league beside it: Open and Save say where it is and what it holds, and
+    // offer to open it, once; the copy is never removed by them.
+    void editorOffersTheCopyAKilledSaveLeft_data()
+    {
+        QTest::addColumn<bool>("onSave");
+        QTest::addColumn<bool>("take");
+        QTest::newRow("open, copy opened") << false << true;
+        QTest::newRow("open, copy declined") << false << false;
+        QTest::newRow("save, copy opened") << true << true;
+        QTest::newRow("save, copy declined") << true << false;
+    }
+    void editorOffersTheCopyAKilledSaveLeft()
+    {
+        QFETCH(bool, onSave);
+        QFETCH(bool, take);
+        const Names torn{"Nieuwe Club 1", "Oude Cl"};
+        const Names old{"Oude Club 1", "Oude Club 2", "Oude Club 3"};
+        const Names typed{"Typed"};
+        sandbox::writeBytes(path("league.lea"), written(torn));
+        const std::string copy = path("league.lea.Ab12Cd.old");
+        sandbox::writeBytes(copy, written(old));
+        const QString since =
+            QFileInfo(QString::fromStdString(copy)).lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+        auto editor = editorWith(typed);
+
+        asker_.answerFile(qpath("league.lea"));
+        asker_.answerBox(take ? toolkit::BoxAnswer::Yes : toolkit::BoxAnswer::No);
+        click(*editor, onSave ? "Save" : "Open");
+
+        QCOMPARE(asker_.boxRequests.size(), std::size_t{1});
+        const toolkit::BoxRequest& box = asker_.boxRequests[0];
+        QCOMPARE(int(box.kind), int(toolkit::BoxKind::Confirmation));
+        QCOMPARE(box.caption, QStringLiteral("Confirm"));
+        QCOMPARE(box.text, "A save of " + qpath("league.lea") +
+                               " did not finish. Its old league, 3 names, is kept in " +
+                               qpath("league.lea.Ab12Cd.old") + " since " + since + ". Open that copy?");
+        QCOMPARE(box.buttons, toolkit::BoxButtons(toolkit::Yes | toolkit::No));
+        const Names shown = take ? old : onSave ? typed : torn;
+        QVERIFY(namesOf(listOf(*editor, "Nieuwlist")) == shown);
+        QVERIFY(sandbox::readBytes(path("league.lea")) == written(onSave && !take ? typed : torn));
+        if (take || !onSave)
+            QCOMPARE(text(*editor, "Label2"), qpath("league.lea"));
+
+        // Asked once: the next save goes through, and leaves the copy.
+        asker_.answerFile(qpath("league.lea"));
+        click(*editor, "Save");
+        QCOMPARE(asker_.boxRequests.size(), std::size_t{1});
+        QVERIFY(sandbox::readBytes(path("league.lea")) == written(shown));
+        QVERIFY(sandbox::readBytes(copy) == written(old));
+    }
+
     void editorSaveFailureShowsTheErrorAndLosesNothing_data()
     {
         QTest::addColumn<QString>("target");
@@ -334,9 +386,9 @@ private slots:
         QTest::newRow("target is a folder") << "folder.lea"
                                             << "Cannot create file %1";
         QTest::newRow("held by another process") << "held.lea"
-                                                 << "Cannot create file %1";
-        QTest::newRow("disk full part way") << "full.lea"
-                                            << "Stream write error";
+                                                 << "Cannot create file %1: another program is saving it";
+        QTest::newRow("file size limit part way") << "full.lea"
+                                                  << "Stream write error: %1 is larger than the file size limit";
     }
     void editorSaveFailureShowsTheErrorAndLosesNothing()
     {
@@ -344,7 +396,7 @@ private slots:
         QFETCH(QString, error);
         const std::string targetPath = dir_->filePath(target).toStdString();
 
-        // A list far larger than the file size limit of the disk-full row.
+        // A list far larger than the file size limit of its row.
         Names big;
         for (int i = 0; i < 5000; ++i)
             big.push_back("Koninklijke Sportvereniging " + std::to_string(i));
@@ -368,7 +420,7 @@ private slots:
 
         rlimit oldLimit{};
         ::getrlimit(RLIMIT_FSIZE, &oldLimit);
-        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        // SIGXFSZ left as it is: by default it would kill the program.
         if (target == QLatin1String("full.lea")) {
             const rlimit small{64 * 1024, oldLimit.rlim_max};
             ::setrlimit(RLIMIT_FSIZE, &small);
@@ -377,7 +429,6 @@ private slots:
         asker_.answerBox(toolkit::BoxAnswer::Ok);
         click(*editor, "Save");
         ::setrlimit(RLIMIT_FSIZE, &oldLimit);
-        std::signal(SIGXFSZ, oldHandler);
 
         QCOMPARE(asker_.boxRequests.size(), std::size_t{1});
         answeredBox(asker_.boxRequests[0], toolkit::BoxKind::Error, QStringLiteral("Error"),

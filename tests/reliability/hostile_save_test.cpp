@@ -82,9 +82,14 @@ std::string cannotCreate(const std::string& path)
     return "Cannot create file " + path;
 }
 
-std::string streamWriteError(const std::string&)
+std::string overFileSizeLimit(const std::string& path)
 {
-    return "Stream write error";
+    return "Stream write error: " + path + " is larger than the file size limit";
+}
+
+std::string noRoom(const std::string& path)
+{
+    return "Stream write error: not enough room on the disk for " + path;
 }
 
 std::string oldLeague(const TempDir& d, const std::string& name = "league.lea", mode_t mode = 0644)
@@ -108,8 +113,8 @@ TEST_P(SaveFails, WithItsMessageLeavingOldFileFolderAndListAsTheyWere)
     const std::string reported = sandbox::inChild(
         [&] {
             if (c.child == Child::SmallFileLimit) {
-                // write() then fails with EFBIG part way, as on a full disk.
-                std::signal(SIGXFSZ, SIG_IGN);
+                // write() then fails with EFBIG part way, once the save has
+                // SIGXFSZ ignored (left as it is, the signal kills).
                 const rlimit limit{64 * 1024, 64 * 1024};
                 ::setrlimit(RLIMIT_FSIZE, &limit);
             }
@@ -159,9 +164,10 @@ const SaveCase kSaveFailures[] = {
          return oldLeague(d, "open/league.lea", 0444);
      },
      Child::Nobody, cannotCreate},
-    {"disk_full_part_way", [](const TempDir& d) { return oldLeague(d); }, Child::SmallFileLimit, streamWriteError},
-    {"disk_full_part_way_new_file", [](const TempDir& d) { return d.file("league.lea"); }, Child::SmallFileLimit,
-     streamWriteError},
+    {"file_size_limit_part_way", [](const TempDir& d) { return oldLeague(d); }, Child::SmallFileLimit,
+     overFileSizeLimit},
+    {"file_size_limit_part_way_new_file", [](const TempDir& d) { return d.file("league.lea"); }, Child::SmallFileLimit,
+     overFileSizeLimit},
 };
 
 INSTANTIATE_TEST_SUITE_P(Reliability, SaveFails, testing::ValuesIn(kSaveFailures),
@@ -406,10 +412,17 @@ TEST(SaveOnAFullDisk, InPlaceSaveFailsAndTheOldFileStaysByteForByte)
         const std::string access = sandbox::accessOf(path);
         const sandbox::Snapshot before = sandbox::snapshot(disk.path());
         const std::string reported = saveAs(row.saver, path);
-        EXPECT_EQ(reported, "Stream write error");
+        EXPECT_EQ(reported, noRoom(path));
         EXPECT_TRUE(sandbox::snapshot(disk.path()) == before) << sandbox::describe(sandbox::snapshot(disk.path()));
         EXPECT_EQ(sandbox::accessOf(path), access);
     }
+}
+
+// Adds names enough for about `bytes` of league.
+void fillAbout(TeamList& list, std::size_t bytes, const std::string& stem)
+{
+    for (std::size_t i = 0; list.count() * (stem.size() + 10) < bytes; ++i)
+        list.add(stem + " " + std::to_string(1000000 + i));
 }
 
 TEST(SaveWhileHeld, FileLockedByAnotherProcessIsNotReplaced)
@@ -424,7 +437,7 @@ TEST(SaveWhileHeld, FileLockedByAnotherProcessIsNotReplaced)
         league::saveLeague(newList(), path);
         ADD_FAILURE() << "saved over a file another process holds";
     } catch (const LeagueError& e) {
-        EXPECT_EQ(std::string(e.what()), cannotCreate(path));
+        EXPECT_EQ(std::string(e.what()), "Cannot create file " + path + ": another program is saving it");
     }
     EXPECT_TRUE(sandbox::snapshot(dir.path()) == before);
     EXPECT_EQ(league::formatLeague(newList()), listBefore);
@@ -432,6 +445,150 @@ TEST(SaveWhileHeld, FileLockedByAnotherProcessIsNotReplaced)
     holder->stop();
     league::saveLeague(newList(), path);
     EXPECT_EQ(sandbox::readBytes(path), listBefore);
+}
+
+// Another program's save that ends within a moment is waited for.
+TEST(SaveWhileHeld, LockReleasedSoonIsWaitedFor)
+{
+    TempDir dir;
+    const std::string path = oldLeague(dir);
+    auto holder = sandbox::holdLock(path);
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        holder->stop();
+    });
+    std::string reported = "saved";
+    try {
+        league::saveLeague(newList(), path);
+    } catch (const LeagueError& e) {
+        reported = e.what();
+    }
+    release.join();
+    EXPECT_EQ(reported, "saved");
+    EXPECT_TRUE(sandbox::readBytes(path) == league::formatLeague(newList()));
+}
+
+// A save in a child, reporting "saved" or its error through a pipe.
+struct SaveChild {
+    pid_t pid = -1;
+    int out = -1;
+    std::string result()
+    {
+        std::string text;
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(out, buffer, sizeof buffer)) != 0;) {
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                break;
+            text.append(buffer, static_cast<std::size_t>(n));
+        }
+        ::close(out);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : "child died";
+    }
+};
+
+SaveChild startSave(const TeamList& list, const std::string& path)
+{
+    int fds[2];
+    if (::pipe(fds) != 0)
+        throw std::runtime_error("pipe");
+    SaveChild child;
+    child.pid = ::fork();
+    if (child.pid == 0) {
+        ::close(fds[0]);
+        std::string text = "saved";
+        try {
+            league::saveLeague(list, path);
+        } catch (const LeagueError& e) {
+            text = e.what();
+        }
+        (void)!::write(fds[1], text.data(), text.size());
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    child.out = fds[0];
+    return child;
+}
+
+// Whether process `pid` has the file open.
+bool holdsOpen(pid_t pid, const std::string& path)
+{
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
+        std::error_code ignored;
+        if (std::filesystem::read_symlink(e.path(), ignored) == path)
+            return true;
+    }
+    return false;
+}
+
+// Two programs save the same league at once: the league is one of the two
+// lists whole, and each is told what became of its save.
+TEST(TwoSavers, EachResultIsWholeAndTheLoserIsToldWhy)
+{
+    TempDir dir;
+    const std::string path = oldLeague(dir);
+    TeamList first(ListKind::Plain);
+    fillAbout(first, 20'000'000, "Eerste Club");
+    TeamList second(ListKind::Plain);
+    fillAbout(second, 20'000'000, "Tweede Club");
+    const std::string firstBytes = league::formatLeague(first);
+    const std::string secondBytes = league::formatLeague(second);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        SaveChild a = startSave(first, path);
+        SaveChild b = startSave(second, path);
+        const std::string ra = a.result();
+        const std::string rb = b.result();
+        for (const std::string* r : {&ra, &rb})
+            EXPECT_TRUE(*r == "saved" || *r == "Cannot create file " + path + ": another program is saving it") << *r;
+        const std::string now = sandbox::readBytes(path);
+        EXPECT_TRUE(now == firstBytes || now == secondBytes) << "a league of " << now.size() << " bytes";
+        EXPECT_TRUE(ra == "saved" || now == secondBytes);
+        EXPECT_TRUE(rb == "saved" || now == firstBytes);
+        std::vector<std::string> entries;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+            entries.push_back(e.path().filename().string());
+        EXPECT_EQ(entries, std::vector<std::string>{"league.lea"});
+    }
+}
+
+// A save waits at the lock of another program's save, stopped there; that
+// save renames its new league over the name and ends; the stopped save goes
+// on. Its names must reach the file now at the name, not the one that was
+// replaced, or it must not say "saved".
+TEST(TwoSavers, ASaveThatWaitedAtTheLockWritesTheFileNowAtTheName)
+{
+    TempDir dir;
+    const std::string path = oldLeague(dir);
+    // A second name keeps the replaced file in sight, and makes the
+    // waiting save go in place, as it would over a shared league.
+    ASSERT_EQ(::link(path.c_str(), dir.file("second name.lea").c_str()), 0);
+    auto holder = sandbox::holdLock(path);
+    const TeamList empty(ListKind::Plain);
+    SaveChild waiting = startSave(empty, path);
+    for (int i = 0; i < 2000 && !holdsOpen(waiting.pid, path); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(holdsOpen(waiting.pid, path)) << "the save never opened the league";
+    ::kill(waiting.pid, SIGSTOP);
+    // The other program's save: a new file renamed over the name.
+    const std::string replacement = dir.file(".league.lea.other");
+    sandbox::writeBytes(replacement, "Their Club\r\n");
+    ASSERT_EQ(::rename(replacement.c_str(), path.c_str()), 0);
+    holder->stop();
+    ::kill(waiting.pid, SIGCONT);
+
+    const std::string reported = waiting.result();
+    const std::string now = sandbox::readBytes(path);
+    if (reported == "saved")
+        EXPECT_EQ(now, "") << "saved, but the league does not hold the saved list";
+    else
+        EXPECT_EQ(now, "Their Club\r\n");
+    EXPECT_EQ(reported, "saved");
+    EXPECT_EQ(sandbox::readBytes(dir.file("second name.lea")), kOldBytes) << "the replaced file was written";
 }
 
 // The save is killed after its temporary file appeared. The old league must
@@ -493,11 +650,13 @@ TEST(SaveKilled, HalfWayThroughALargeListTheOldFileStaysWhole)
         EXPECT_EQ(temp->filename().string().rfind(".league.lea.", 0), 0u) << temp->filename();
         EXPECT_LT(std::filesystem::file_size(*temp), league::formatLeague(big).size());
 
-        // The next save still works and replaces the old file whole.
+        // The next save still works, replaces the old file whole, and takes
+        // the dead save's temporary file away.
         TeamList small(ListKind::Plain);
         small.add("Nieuw");
         league::saveLeague(small, path);
         EXPECT_EQ(sandbox::readBytes(path), "Nieuw\r\n");
+        EXPECT_FALSE(std::filesystem::exists(*temp)) << "the killed save's temporary file is still there";
     }
     EXPECT_TRUE(killedWhileWriting) << "every save finished before it could be killed";
 }
@@ -516,13 +675,6 @@ std::vector<std::string> copiesBeside(const std::string& folder, const std::stri
     return copies;
 }
 
-// Adds names enough for about `bytes` of league.
-void fillAbout(TeamList& list, std::size_t bytes, const std::string& stem)
-{
-    for (std::size_t i = 0; list.count() * (stem.size() + 10) < bytes; ++i)
-        list.add(stem + " " + std::to_string(1000000 + i));
-}
-
 // Fills the file system until `leave` bytes are free.
 void fillDisk(const std::string& filler, std::size_t leave)
 {
@@ -539,11 +691,24 @@ void fillDisk(const std::string& filler, std::size_t leave)
     ::close(fd);
 }
 
-// A group member saves a larger league over a shared one whose owner the
-// save cannot keep, so it goes in place, on a real ext2 (which cannot
-// reserve room) and ext4, full or with a small file size limit. Each time:
-// "Stream write error", the old league byte for byte, no copy left behind,
-// and the disk's free space what it was.
+// The modification time to the nanosecond: a league the save never wrote
+// to keeps it (putting the old bytes back would not).
+std::string modified(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return "missing";
+    return std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
+}
+
+// A larger league saved over a shared one on a real ext2 (which cannot
+// reserve room) and ext4, full or with a small file size limit: by a group
+// member, whose save goes in place (the owner cannot be kept), and by the
+// owner, whose save is renamed over the league. The file size limit is set
+// as `ulimit -f` sets it, its signal left as it is. Each time: the message
+// names the cause, the old league is byte for byte what it was (and, where
+// the save could know before writing, never written to at all), no copy or
+// temporary file is left behind, and the disk's free space is what it was.
 TEST(InPlaceSave, OnAFullOrLimitedRealDiskFailsLeavingTheOldLeagueByteForByte)
 {
     if (::geteuid() != 0)
@@ -559,11 +724,18 @@ TEST(InPlaceSave, OnAFullOrLimitedRealDiskFailsLeavingTheOldLeagueByteForByte)
         const std::string& old;
         std::size_t leaveFree;  // 0: a disk with room
         rlim_t fileLimit;       // 0: none
+        bool byOwner;           // renamed over the league, else in place
+        bool untouched;         // refused before the league is written to
+        std::string (*error)(const std::string&);
     };
     const Row rows[] = {
-        {"no room for the copy", largeOld, 200 * 1024, 0},
-        {"no room for the new league", smallOld, 200 * 1024, 0},
-        {"write fails part way", largeOld, 0, 2 * 1024 * 1024},
+        {"no room for the copy", largeOld, 200 * 1024, 0, false, true, noRoom},
+        {"no room for the new league", smallOld, 200 * 1024, 0, false, true, noRoom},
+        {"room for the new league but not for it and the copy", largeOld, 2'000'000, 0, false, true, noRoom},
+        {"file size limit part way, in place", largeOld, 0, 2 * 1024 * 1024, false, false, overFileSizeLimit},
+        {"file size limit below the old league, in place", largeOld, 0, 1024 * 1024, false, true, overFileSizeLimit},
+        {"no room, by rename", smallOld, 200 * 1024, 0, true, true, noRoom},
+        {"file size limit part way, by rename", largeOld, 0, 2 * 1024 * 1024, true, true, overFileSizeLimit},
     };
     for (const char* type : {"ext2", "ext4"}) {
         sandbox::LoopImage disk(type, 24 << 20);
@@ -584,10 +756,10 @@ TEST(InPlaceSave, OnAFullOrLimitedRealDiskFailsLeavingTheOldLeagueByteForByte)
             ::sync();
             const unsigned long long freeBefore = sandbox::freeBlocks(disk.path());
             const sandbox::Snapshot before = sandbox::snapshot(folder);
+            const std::string modifiedBefore = modified(path);
 
-            const std::string reported = sandbox::inChildAs(sandbox::bob(), [&] {
+            const std::string reported = sandbox::inChildAs(row.byOwner ? sandbox::alice() : sandbox::bob(), [&] {
                 if (row.fileLimit != 0) {
-                    std::signal(SIGXFSZ, SIG_IGN);
                     const rlimit limit{row.fileLimit, row.fileLimit};
                     ::setrlimit(RLIMIT_FSIZE, &limit);
                 }
@@ -598,13 +770,138 @@ TEST(InPlaceSave, OnAFullOrLimitedRealDiskFailsLeavingTheOldLeagueByteForByte)
                     return std::string(e.what());
                 }
             });
-            EXPECT_EQ(reported, "Stream write error");
+            EXPECT_EQ(reported, row.error(path));
             EXPECT_TRUE(sandbox::readBytes(path) == row.old) << "the old league was changed";
+            if (row.untouched) {
+                EXPECT_EQ(modified(path), modifiedBefore) << "the league was written to";
+            }
             EXPECT_TRUE(sandbox::snapshot(folder) == before) << sandbox::describe(sandbox::snapshot(folder));
             ::sync();
             EXPECT_EQ(sandbox::freeBlocks(disk.path()), freeBefore) << "the save kept room it took";
         }
     }
+}
+
+// A shared 0666 league made sparse (`truncate -s 1G`), saved in place by
+// another user with five names, on a 64 MiB disk: the copy beside it takes
+// what the data takes, not the gigabyte, and the save goes through.
+TEST(InPlaceSave, ASparseLeagueIsCopiedAsSmallAsItsData)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can mount images and act as the test's users";
+    TeamList five(ListKind::Plain);
+    for (const char* name : {"Aalst", "Brugge", "Charleroi", "Dender", "Eupen"})
+        five.add(name);
+    for (const char* type : {"ext2", "ext4"}) {
+        SCOPED_TRACE(type);
+        sandbox::LoopImage disk(type, 64 << 20);
+        if (!disk.mounted())
+            GTEST_SKIP() << disk.why();
+        // A folder everyone may write to: the copy lies beside the league.
+        const std::string folder = disk.file("share");
+        ::mkdir(folder.c_str(), 0777);
+        own(folder, sandbox::alice(), sandbox::alice().gid, 0777);
+        const std::string path = folder + "/league.lea";
+        sandbox::writeBytes(path, kOldBytes);
+        own(path, sandbox::alice(), sandbox::alice().gid, 0666);
+        ASSERT_EQ(::truncate(path.c_str(), off_t{1} << 30), 0);
+        ::sync();
+        const unsigned long long freeBefore = sandbox::freeBlocks(disk.path());
+
+        const std::string reported = sandbox::inChildAs(sandbox::bob(), [&] {
+            ::setenv("HOME", "/nonexistent", 1);
+            try {
+                league::saveLeague(five, path);
+                return "saved"s;
+            } catch (const LeagueError& e) {
+                return std::string(e.what());
+            }
+        });
+        EXPECT_EQ(reported, "saved");
+        EXPECT_EQ(sandbox::readBytes(path), "Aalst\r\nBrugge\r\nCharleroi\r\nDender\r\nEupen\r\n");
+        std::vector<std::string> entries;
+        for (const auto& e : std::filesystem::directory_iterator(folder))
+            entries.push_back(e.path().filename().string());
+        EXPECT_EQ(entries, std::vector<std::string>{"league.lea"});
+        ::sync();
+        EXPECT_LE(sandbox::freeBlocks(disk.path()), freeBefore + 16);
+        EXPECT_GE(sandbox::freeBlocks(disk.path()) + 16, freeBefore);
+    }
+}
+
+// A league that only goes in place (alice's 0666 file in her 0755 folder,
+// saved by bob), its copy kept where bob's environment says.
+struct ElsewhereCopy {
+    TempDir root;
+    std::string league;
+    std::string home;
+    std::string tmp;
+    ElsewhereCopy()
+    {
+        const std::string folder = root.file("share");
+        ::mkdir(folder.c_str(), 0755);
+        own(folder, sandbox::alice(), sandbox::alice().gid, 0755);
+        league = folder + "/league.lea";
+        sandbox::writeBytes(league, kOldBytes);
+        own(league, sandbox::alice(), sandbox::alice().gid, 0666);
+        home = root.file("home");
+        ::mkdir(home.c_str(), 0755);
+        own(home, sandbox::bob(), sandbox::bob().gid, 0755);
+        tmp = root.file("tmp");
+        ::mkdir(tmp.c_str(), 01777);
+        ::chmod(tmp.c_str(), 01777);
+    }
+    std::string saveAsBob(const std::string& homeName) const
+    {
+        return sandbox::inChildAs(sandbox::bob(), [&] {
+            ::setenv("HOME", homeName.c_str(), 1);
+            ::unsetenv("XDG_STATE_HOME");
+            ::setenv("TMPDIR", tmp.c_str(), 1);
+            try {
+                league::saveLeague(newList(), league);
+                return "saved"s;
+            } catch (const LeagueError& e) {
+                return std::string(e.what());
+            }
+        });
+    }
+};
+
+// What a save in place made for its copy (~/.local/state/teampicker and the
+// folders above it) is gone once the save is done.
+TEST(InPlaceSave, LeavesNoFolderItMadeForItsCopy)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can act as the test's users";
+    ElsewhereCopy setUp;
+    EXPECT_EQ(setUp.saveAsBob(setUp.home), "saved");
+    EXPECT_TRUE(sandbox::readBytes(setUp.league) == league::formatLeague(newList()));
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(setUp.home))
+        left.push_back(e.path().string());
+    for (const auto& e : std::filesystem::recursive_directory_iterator(setUp.tmp))
+        left.push_back(e.path().string());
+    EXPECT_EQ(left, std::vector<std::string>{});
+}
+
+// Another user made /tmp/teampicker-<uid> first, the saver has no home to
+// write to, and the league's folder takes no new files: the message says
+// that no copy can be made, and where it was tried.
+TEST(InPlaceSave, NoFolderForTheCopyIsNamedInTheMessage)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can act as the test's users";
+    ElsewhereCopy setUp;
+    const std::string foreign = setUp.tmp + "/teampicker-" + std::to_string(sandbox::bob().uid);
+    ::mkdir(foreign.c_str(), 0700);
+    own(foreign, sandbox::alice(), sandbox::alice().gid, 0700);
+    const sandbox::Snapshot before = sandbox::snapshot(setUp.root.path());
+
+    EXPECT_EQ(setUp.saveAsBob("/nonexistent"),
+              "Cannot create file " + setUp.league + ": no copy of the old league can be made in " +
+                  setUp.root.file("share/") + ", /nonexistent/.local/state/teampicker/, " + foreign + "/");
+    EXPECT_TRUE(sandbox::snapshot(setUp.root.path()) == before)
+        << sandbox::describe(sandbox::snapshot(setUp.root.path()));
 }
 
 // Killed at random moments of an in-place save: the league is the old one,
@@ -667,6 +964,23 @@ TEST(InPlaceSave, KilledAnywhereTheOldLeagueCanBeHadBack)
             EXPECT_TRUE(league::formatLeague(reread) == oldBytes);
         }
         EXPECT_LE(copies.size(), 1u);
+        // The next open or save learns of every copy left, and what it holds.
+        std::vector<std::string> named;
+        for (const league::LeftoverCopy& left : league::leftoverCopies(path)) {
+            named.push_back(left.path);
+            EXPECT_EQ(left.size, oldBytes.size());
+        }
+        EXPECT_EQ(named, copies);
+        // A save that works removes its own copy, never one it did not make.
+        TeamList small(ListKind::Plain);
+        small.add("Nieuw");
+        league::saveLeague(small, path);
+        EXPECT_EQ(copiesBeside(dir.path(), "league.lea"), copies);
+        // ... and what a save killed before it touched the league left is gone.
+        std::size_t entries = 0;
+        for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path()))
+            ++entries;
+        EXPECT_EQ(entries, 2 + copies.size()) << "the league, its second name and the copies";
         for (const std::string& copy : copies)
             std::filesystem::remove(copy);
     }
