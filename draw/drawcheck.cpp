@@ -4,6 +4,7 @@
 #include "draw/clock.h"
 #include "draw/sha256.h"
 #include "league/collation.h"
+#include "league/utf8.h"
 
 #include <algorithm>
 #include <charconv>
@@ -13,37 +14,12 @@ namespace draw {
 namespace {
 
 constexpr std::size_t kFingerprintDigits = 12;
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 constexpr std::string_view kDrawnAt = "Drawn at ";
 constexpr std::string_view kReplayAt = "Replay of the draw at ";
 constexpr std::string_view kRerolled = "Drawn again afterwards for player ";
 constexpr std::string_view kThen = ", then ";
 constexpr std::string_view kFrom = "From ";
 constexpr std::string_view kFingerprint = ", fingerprint ";
-
-bool isControl(char32_t c)
-{
-    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
-}
-
-void appendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 std::string_view trimmed(std::string_view s)
 {
@@ -156,24 +132,21 @@ std::string shownName(std::string_view bytes)
     std::string shown;
     shown.reserve(bytes.size());
     if (league::isValidUtf8(bytes)) {
-        for (std::size_t i = 0; i < bytes.size(); ++i) {
-            const auto c = static_cast<unsigned char>(bytes[i]);
-            const bool c1 = c == 0xC2 && i + 1 < bytes.size() && static_cast<unsigned char>(bytes[i + 1]) <= 0x9F;
-            if (c1 || isControl(c)) {
-                shown += kReplacement;
-                i += c1 ? 1 : 0;
-            } else {
-                shown += static_cast<char>(c);
-            }
+        for (std::size_t pos = 0; pos < bytes.size();) {
+            const std::size_t start = pos;
+            if (league::isControl(league::decodeUtf8(bytes, pos)))
+                shown += league::kReplacementUtf8;
+            else
+                shown += bytes.substr(start, pos - start);
         }
         return shown;
     }
     for (const char byte : bytes) {
         const char32_t c = league::cp1252CodePoint(static_cast<unsigned char>(byte));
-        if (isControl(c))
-            shown += kReplacement;
+        if (league::isControl(c))
+            shown += league::kReplacementUtf8;
         else
-            appendUtf8(shown, c);
+            league::appendUtf8(shown, c);
     }
     return shown;
 }

@@ -104,6 +104,21 @@ const Shown kShown[] = {
     {"utf8_nbsp_kept",   "A\xC2\xA0" "B",      "A\xC2\xA0" "B"},
     {"cp1252_unassigned_replaced", "\x81\xE9", "\xEF\xBF\xBD\xC3\xA9"},
     {"bom_kept",         "\xEF\xBB\xBFGenk",   "\xEF\xBB\xBFGenk"},
+    // Names from other scripts stand as they are, whatever bytes 0x80-0x9F
+    // their letters are made of.
+    {"latin_diacritics", "Saint-Étienne",      "Saint-Étienne"},
+    {"turkish",          "Beşiktaş",           "Beşiktaş"},
+    {"polish",           "Śląsk Wrocław",      "Śląsk Wrocław"},
+    {"cyrillic",         "Динамо Київ",        "Динамо Київ"},
+    {"greek",            "Ολυμπιακός",         "Ολυμπιακός"},
+    {"cjk",              "浦和レッズ",          "浦和レッズ"},
+    {"emoji",            "FC ⚽ 🦁",           "FC ⚽ 🦁"},
+    {"hebrew_rtl",       "הפועל תל אביב",      "הפועל תל אביב"},
+    {"arabic_rtl",       "الأهلي",             "الأهلي"},
+    {"right_quote",      "Newell’s Old Boys",  "Newell’s Old Boys"},
+    {"letters_and_c1",   "Ş\xC2\x85Д\x1B",     "Ş\xEF\xBF\xBDД\xEF\xBF\xBD"},
+    {"cp1252_quotes_kept", "\x93" "Li\xE8ge\x94", "“Liège”"},
+    {"cp1252_e_acute",   "Saint-\xC9tienne",   "Saint-Étienne"},
 };
 // clang-format on
 
@@ -192,6 +207,8 @@ const RoundTrip kRoundTrips[] = {
     {"one_team",                {"Genk"},  1,  {},           false},
     {"nothing_selected",        {},        3,  {},           false},
     {"controls_and_cp1252",     {"Li\xE8ge", "Ge\tnk", "\x1B[31mRed", "A\xC2\x85" "B", " Blanks "}, 5, {2}, false},
+    {"other_scripts",           {"Saint-Étienne", "Beşiktaş", "Śląsk Wrocław", "Динамо Київ", "Ολυμπιακός", "浦和レッズ",
+                                 "FC ⚽ 🦁", "הפועל תל אביב", "Newell’s Old Boys"}, 9, {4, 1}, false},
 };
 // clang-format on
 

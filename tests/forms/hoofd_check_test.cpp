@@ -100,6 +100,30 @@ private slots:
         QCOMPARE(results(*main), results(*twin));
     }
 
+    // Letters of every script reach the clipboard as they stand, and the
+    // unedited copy checks; only a real control character is replaced.
+    void namesOfOtherScriptsAreCopiedAsTheyStandAndCheck()
+    {
+        const QStringList names{"Saint-Étienne", "Beşiktaş",    "Śląsk Wrocław", "Динамо Київ",      "Ολυμπιακός",
+                                "浦和レッズ",    "FC ⚽ 🦁", "הפועל תל אביב", "Newell’s Old Boys"};
+        QByteArrayList file;
+        for (const QString& name : names)
+            file << name.toUtf8();
+        file << "Ge\x1B[2Jnk";
+        writeLeague(kDefaultLeague, file);
+        auto main = makeMain();
+        pick(*main, 10, msOfDay(20, 15, 3, 250));
+        const QString copied = copiedBy(*main);
+        for (const QString& name : names)
+            QVERIFY2(copied.contains(QString(": ") + name + "\n"), qPrintable(name + " not in\n" + copied));
+        QVERIFY2(copied.contains(QString(": Ge") + QChar::ReplacementCharacter + "[2Jnk\n"), qPrintable(copied));
+        asker_.answerText(copied);
+        asker_.answerBox(toolkit::BoxAnswer::Ok);
+        choose(*main, "CheckDraw1");
+        QCOMPARE(asker_.textRequests[0].text, copied);
+        QCOMPARE(asker_.boxRequests[0].text, QString("This draw matches: same teams, same instant, same players"));
+    }
+
     void eachAnswerInOneBox_data()
     {
         QTest::addColumn<QString>("edit");  // what is done to the copied text; %1 is it
