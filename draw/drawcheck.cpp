@@ -127,6 +127,13 @@ SelectionPrint selectionPrint(const league::TeamList& selected)
     return {selected.count(), toHex(sha.finish()).substr(0, kFingerprintDigits)};
 }
 
+std::shared_ptr<const league::TeamList> keptSelection(const league::TeamList& selected)
+{
+    auto kept = std::make_shared<league::TeamList>(selected.kind());
+    kept->shareFrom(selected);
+    return kept;
+}
+
 std::string shownName(std::string_view bytes)
 {
     std::string shown;

@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,13 +35,20 @@ struct SelectionPrint {
 SelectionPrint selectionPrint(const league::TeamList& selected);
 
 // A draw on screen: the result, whether it was a replay, the players drawn
-// again since (in that order) and the selection it was made from.
+// again since (in that order) and the selection it was made from: its
+// print, and the teams themselves, which every reroll of the draw draws
+// from, whatever is selected by then, so that the copy always checks.
 struct DrawRecord {
     DrawResult result;
     bool replayed = false;
     std::vector<int> rerolled;
     SelectionPrint selection;
+    // Shares the names and rows of the selection of that moment (no copy).
+    std::shared_ptr<const league::TeamList> teams;
 };
+
+// The selection as it is now, kept for the draws made from it.
+std::shared_ptr<const league::TeamList> keptSelection(const league::TeamList& selected);
 
 // A name as the copied text holds it: UTF-8 when the bytes are valid UTF-8,
 // else Windows-1252 written as UTF-8; control characters (C0, DEL, C1) as

@@ -291,7 +291,7 @@ void TMain::loadBoth(const std::string& fileName)
     league::loadLeague(loaded, fileName);
     availableTeams_.take(loaded);
     selectedTeams_.shareFrom(availableTeams_);
-    results_.selectionChanged();
+    results_.leagueChanged();
 }
 
 void TMain::loadQuietly(const std::string& fileName)

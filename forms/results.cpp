@@ -223,9 +223,9 @@ void ResultsColumn::show(const draw::DrawResult& result, bool replayed)
 {
     // The selection as it is at the draw: the copied text names what the
     // draw was made from, even if the selection changes afterwards.
-    if (!selectionPrint_)
-        selectionPrint_ = draw::selectionPrint(selected_);
-    last_ = draw::DrawRecord{result, replayed, {}, *selectionPrint_};
+    if (!drawnFrom_)
+        drawnFrom_ = DrawnFrom{draw::selectionPrint(selected_), draw::keptSelection(selected_)};
+    last_ = draw::DrawRecord{result, replayed, {}, drawnFrom_->print, drawnFrom_->teams};
     showAll();
     announceDraw();
 }
@@ -262,11 +262,25 @@ void ResultsColumn::announceReroll(int k)
     Announcer1->announce(QStringLiteral("Player %1 now %2").arg(k).arg(spokenClub(last_->result.texts[at(k)])));
 }
 
+void ResultsColumn::leagueChanged()
+{
+    selectionChanged();
+    const auto letGo = [](Shown& state) {
+        if (state.draw)
+            state.draw->teams.reset();
+    };
+    history_.forEach(letGo);
+    if (last_)
+        last_->teams.reset();
+}
+
 QString ResultsColumn::rerollText(int k) const
 {
     const QString item = ::rerollText(k);
     if (!last_ || k > last_->result.players || !last_->result.texts[at(k)])
         return item;
+    if (!last_->teams)
+        return item + QStringLiteral(": not after loading another league");
     // A name of any length fits the menu; "&" is the club's, not a shortcut.
     const QString club = QFontMetrics(PopupMenu1->font())
                              .elidedText(toolkit::decodeText(*last_->result.texts[at(k)]), Qt::ElideRight,
@@ -276,15 +290,16 @@ QString ResultsColumn::rerollText(int k) const
 
 bool ResultsColumn::canReroll(int k) const
 {
-    return last_ && draw::canReroll(selected_, last_->result, k);
+    return last_ && last_->teams && draw::canReroll(*last_->teams, last_->result, k);
 }
 
 void ResultsColumn::reroll(int player)
 {
-    if (!last_)
+    if (!last_ || !last_->teams)
         return;
     Shown before = shown();
-    if (!draw_.reroll(selected_, last_->result, player))
+    // From the draw's own teams, not what is selected now: the copy names those.
+    if (!draw_.reroll(*last_->teams, last_->result, player))
         return;
     history_.record(std::move(before));
     last_->rerolled.push_back(player);

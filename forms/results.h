@@ -24,6 +24,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -62,8 +63,13 @@ public:
 
     // Shows a draw, a blank in each row it gives no club, and keeps it.
     void show(const draw::DrawResult& result, bool replayed);
-    // The selected teams changed: the next draw takes their fingerprint anew.
-    void selectionChanged() { selectionPrint_.reset(); }
+    // The selected teams changed: the next draw keeps them and their
+    // fingerprint anew.
+    void selectionChanged() { drawnFrom_.reset(); }
+    // Another league is loaded: the draws kept let go of the teams of the
+    // league before, which no reroll draws from any more, so that a
+    // session of many loads keeps no more than one league.
+    void leagueChanged();
 
     // The players control, which a draw may lower and an undo puts back.
     void attachPlayers(std::function<int()> value, std::function<void(int)> setValue);
@@ -141,8 +147,12 @@ private:
     Replay replay_;
     std::optional<draw::DrawRecord> last_;
     // Taken once for each selection: hashing 10^6 names on every Pick would
-    // cost a tenth of a second each time.
-    std::optional<draw::SelectionPrint> selectionPrint_;
+    // cost a tenth of a second each time. The draws made from it keep it.
+    struct DrawnFrom {
+        draw::SelectionPrint print;
+        std::shared_ptr<const league::TeamList> teams;
+    };
+    std::optional<DrawnFrom> drawnFrom_;
     std::function<int()> players_;
     std::function<void(int)> setPlayers_;
     draw::History<Shown> history_;

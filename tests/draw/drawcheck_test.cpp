@@ -86,6 +86,21 @@ TEST(SelectionPrint, FirstTwelveHexDigitsOverNamesEachWithCrLfInListOrder)
     EXPECT_EQ(draw::selectionPrint(PlainList({})), (draw::SelectionPrint{0, "e3b0c44298fc"}));
 }
 
+TEST(KeptSelection, KeepsTheTeamsWhateverTheSelectionBecomes)
+{
+    TeamList selected(ListKind::Sorted);
+    for (const char* name : {"Genk", "Eupen", "Club Brugge"})
+        selected.add(name);
+    const draw::SelectionPrint before = draw::selectionPrint(selected);
+    const auto kept = draw::keptSelection(selected);
+    selected.remove(0);
+    selected.add("Zulte Waregem");
+    selected.add("Antwerp");
+    EXPECT_EQ(kept->kind(), ListKind::Sorted);
+    EXPECT_EQ(draw::selectionPrint(*kept), before);
+    EXPECT_EQ(kept->get(0), "Club Brugge");
+}
+
 struct Shown {
     const char* name;
     std::string bytes;
@@ -163,7 +178,7 @@ DrawRecord drawn(const TeamList& selected, int players, std::uint32_t seed, cons
                  bool replayed = false)
 {
     draw::TeamDraw teamDraw;
-    DrawRecord record{teamDraw.runSeeded(selected, players, seed), replayed, {}, draw::selectionPrint(selected)};
+    DrawRecord record{teamDraw.runSeeded(selected, players, seed), replayed, {}, draw::selectionPrint(selected), {}};
     for (const int k : rerolls)
         if (teamDraw.reroll(selected, record.result, k))
             record.rerolled.push_back(k);

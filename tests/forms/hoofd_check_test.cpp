@@ -363,6 +363,43 @@ private slots:
         QCOMPARE(asker_.boxRequests[0].text, QString("This draw matches: same teams, same instant, same players"));
     }
 
+    // A reroll draws from the teams the draw was made from, whatever is
+    // selected by then, and after an undo from those of the draw undone
+    // to: the copy names that selection, so it checks once it is selected again.
+    void aRerollDrawsFromTheDrawsOwnTeams_data()
+    {
+        QTest::addColumn<bool>("undo");
+        QTest::newRow("selection changed after the draw") << false;
+        QTest::newRow("a draw of another selection undone") << true;
+    }
+    void aRerollDrawsFromTheDrawsOwnTeams()
+    {
+        QFETCH(bool, undo);
+        writeLeague(kDefaultLeague, kBelgianFile);
+        auto main = makeMain();
+        const QList<int> all{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17};
+        pick(*main, 3, msOfDay(20, 15, 3, 250));  // from all 18
+        chooseTeams(*main, {0, 1, 2, 3, 4, 5});
+        if (undo) {
+            pick(*main, 3, msOfDay(20, 16, 0, 0));
+            main->resultsColumn().undo();
+        }
+        QSet<QString> drawnAgain;
+        for (int i = 0; i < 8; ++i) {
+            QVERIFY(reroll(*main, 2));
+            drawnAgain << main->resultsColumn().keuze(2)->text();
+        }
+        QVERIFY2(!(drawnAgain - QSet<QString>(kBelgianSorted.begin(), kBelgianSorted.begin() + 6)).isEmpty(),
+                 "every reroll drew from the six selected now");
+        const QString copied = copiedBy(*main);
+        QVERIFY2(copied.contains("From 18 selected teams"), qPrintable(copied));
+        chooseTeams(*main, all);
+        asker_.answerText(copied);
+        asker_.answerBox(toolkit::BoxAnswer::Ok);
+        choose(*main, "CheckDraw1");
+        QCOMPARE(asker_.boxRequests[0].text, QString("This draw matches: same teams, same instant, same players"));
+    }
+
     void aLoadKeepsTheHistory()
     {
         writeLeague(kDefaultLeague, kTen);
@@ -377,6 +414,15 @@ private slots:
         main->resultsColumn().undo();
         QCOMPARE(state(*main), start);
         main->resultsColumn().redo();
+        QCOMPARE(state(*main), drawn);
+
+        // Their teams are gone with the league: no reroll, and the item says why.
+        QMenu* menu = rightClick(*main, onRow(1));
+        QAction* item = action(*main, "Reroll1");
+        QCOMPARE(item->text(), QString("Draw again for player 1: not after loading another league"));
+        QVERIFY(!item->isEnabled());
+        menu->hide();
+        main->resultsColumn().reroll(1);
         QCOMPARE(state(*main), drawn);
     }
 
