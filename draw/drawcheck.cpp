@@ -88,19 +88,26 @@ std::optional<std::pair<int, std::optional<std::string>>> row(std::string_view l
     return std::pair{*k, std::optional<std::string>(name)};
 }
 
-// Quoted for a message, as a name is shown, cut short so a hostile line
-// cannot fill the box.
+// Shown text (UTF-8) cut short for a message, so that a hostile line or
+// name cannot fill the box: its first 40 characters, then "...".
+std::string shortened(std::string_view shown)
+{
+    constexpr std::size_t kShownCharacters = 40;
+    std::size_t cut = 0;
+    for (std::size_t characters = 0; cut < shown.size(); ++characters) {
+        if (characters == kShownCharacters)
+            return std::string(shown.substr(0, cut)) + "...";
+        ++cut;
+        while (cut < shown.size() && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80)
+            ++cut;  // the rest of a UTF-8 sequence
+    }
+    return std::string(shown);
+}
+
+// Quoted for a message, as a name is shown, cut short.
 std::string quoted(std::string_view text)
 {
-    const std::string shown = shownName(text);
-    const std::string_view line = shown;
-    constexpr std::size_t kShown = 40;
-    if (line.size() <= kShown)
-        return "\"" + std::string(line) + "\"";
-    std::size_t cut = kShown;
-    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80)
-        --cut;  // not inside a UTF-8 sequence
-    return "\"" + std::string(line.substr(0, cut)) + "...\"";
+    return "\"" + shortened(shownName(text)) + "\"";
 }
 
 NotACopiedDraw notACopiedDraw(const std::string& reason)
@@ -271,6 +278,13 @@ std::variant<CopiedDraw, NotACopiedDraw> parseCopiedDraw(std::string_view text)
 
 CheckAnswer checkDraw(const CopiedDraw& copied, const league::TeamList& selected)
 {
+    // Another selection gives another draw: nothing to replay.
+    const SelectionPrint here = selectionPrint(selected);
+    if (here != copied.selection)
+        return {false, "The selection differs: " + teamsText(here.teams) + ", fingerprint " + here.fingerprint +
+                           "; this draw was made from " + teamsText(copied.selection.teams) + ", fingerprint " +
+                           copied.selection.fingerprint + "."};
+
     // A draw of its own, so the program's generator goes on as it was.
     TeamDraw replay;
     DrawResult result = replay.runSeeded(selected, static_cast<int>(copied.rows.size()), copied.seed);
@@ -278,12 +292,6 @@ CheckAnswer checkDraw(const CopiedDraw& copied, const league::TeamList& selected
         replay.reroll(selected, result, k);
 
     std::vector<std::string> differences;
-    const SelectionPrint here = selectionPrint(selected);
-    if (here != copied.selection)
-        differences.push_back("The selection differs: " + teamsText(here.teams) + ", fingerprint " + here.fingerprint +
-                              "; this draw was made from " + teamsText(copied.selection.teams) + ", fingerprint " +
-                              copied.selection.fingerprint + ".");
-    bool playerDiffers = false;
     const int players = std::max(static_cast<int>(copied.rows.size()), result.players);
     for (int k = 1; k <= players; ++k) {
         const auto at = static_cast<std::size_t>(k - 1);
@@ -291,14 +299,12 @@ CheckAnswer checkDraw(const CopiedDraw& copied, const league::TeamList& selected
         const std::string theirs = at < copied.rows.size() ? comparable(copied.rows[at]) : std::string();
         if (ours == theirs)
             continue;
-        playerDiffers = true;
-        differences.push_back("Player " + std::to_string(k) + " differs: " + (ours.empty() ? "no team" : ours) +
-                              " here, " + (theirs.empty() ? "no team" : theirs) + " in the text");
+        differences.push_back("Player " + std::to_string(k) +
+                              " differs: " + (ours.empty() ? "no team" : shortened(ours)) + " here, " +
+                              (theirs.empty() ? "no team" : shortened(theirs)) + " in the text");
     }
     if (differences.empty())
         return {true, "This draw matches: same teams, same instant, same players"};
-    if (!playerDiffers)
-        differences.push_back("Every player has the same team as in the text.");
     std::string text;
     for (const std::string& line : differences)
         text += (text.empty() ? "" : "\n") + line;

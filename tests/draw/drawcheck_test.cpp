@@ -302,11 +302,11 @@ TEST(CheckDraw, EachAlteredFieldGetsItsOwnAnswer)
         "; this draw was made from 18 teams, fingerprint " + record.selection.fingerprint + "."))
         << selection.text;
 
-    // Only the fingerprint altered: the players all match, and the answer says so.
+    // Only the fingerprint altered: that is the whole answer, no replay
+    // compares players drawn from another selection.
     EXPECT_EQ(checked(replaced(text, "From ", "From 18 selected teams, fingerprint 000000000000"), selected).text,
               "The selection differs: 18 teams, fingerprint " + record.selection.fingerprint +
-                  "; this draw was made from 18 teams, fingerprint 000000000000.\n"
-                  "Every player has the same team as in the text.");
+                  "; this draw was made from 18 teams, fingerprint 000000000000.");
 
     // A player more in the text than the replay gives.
     const CheckAnswer extra = checked(replaced(text, "Drawn at", "5: Seraing\nDrawn at 19:26:40.000 UTC"), selected);
@@ -340,6 +340,29 @@ TEST(CheckDraw, TheInstantAndTheRerollsInTheirOrderDecide)
         checked(replaced(text, "Drawn at", "Replay of the draw at " + text.substr(text.find("Drawn at") + 9, 16)),
                 selected)
             .matches);
+}
+
+// However long a name in the text or in the league, the answer quotes its
+// first 40 characters, whole UTF-8 sequences only.
+TEST(CheckDraw, AnAnswerQuotesOnlyTheStartOfAName)
+{
+    const std::string longest(league::kMaxNameBytes, 'x');
+    const PlainList selected({longest, "Ж" + std::string(3000, 'y'), "Genk"});
+    const DrawRecord record = drawn(selected, 2, 5, {});
+    const std::string text = draw::copiedText(record);
+    std::string hostile;
+    for (int k = 1; k <= 2; ++k)
+        hostile += std::to_string(k) + ": " + std::string(k == 1 ? 1u << 19 : 10, 'D') + "Д" + "\n";
+    hostile += text.substr(text.find("Drawn at"));
+    const CheckAnswer answer = checked(hostile, selected);
+    EXPECT_FALSE(answer.matches);
+    EXPECT_LT(answer.text.size(), 400u) << answer.text.substr(0, 400);
+    for (const std::string& ours : {rowOf(record, 1), rowOf(record, 2)}) {
+        const std::string start = ours.starts_with("Ж") ? "Ж" + std::string(39, 'y') : std::string(40, 'x');
+        EXPECT_NE(answer.text.find(": " + start + "... here, "), std::string::npos) << answer.text;
+    }
+    EXPECT_NE(answer.text.find(std::string(40, 'D') + "... in the text"), std::string::npos) << answer.text;
+    EXPECT_NE(answer.text.find(std::string(10, 'D') + "Д in the text"), std::string::npos) << answer.text;
 }
 
 TEST(CheckDraw, NamesCompareAsTheTextShowsThem)
