@@ -127,7 +127,8 @@ void checkRerolls(benchmark::State& state)
     league::TeamList selected(league::ListKind::Sorted);
     league::loadLeague(selected, leagueFile(names));
     draw::TeamDraw draw;
-    draw::DrawRecord record{draw.runSeeded(selected, 16, 12'345'678), false, {}, draw::selectionPrint(selected), {}};
+    draw::DrawRecord record{draw.runSeeded(selected, 16, 12'345'678), false, {},
+                            draw::selectionPrint(selected),           {},    {}};
     for (std::size_t i = 0; i < draw::kMaxRerolls; ++i) {
         const int k = 1 + static_cast<int>(i % 16);
         if (draw.reroll(selected, record.result, k))

@@ -20,6 +20,24 @@ constexpr std::string_view kRerolled = "Drawn again afterwards for player ";
 constexpr std::string_view kThen = ", then ";
 constexpr std::string_view kFrom = "From ";
 constexpr std::string_view kFingerprint = ", fingerprint ";
+constexpr std::string_view kFair = "Fair draw, commitment ";
+constexpr std::string_view kSecret = "Secret ";
+constexpr std::string_view kWord = "Word: ";
+
+bool isHex(std::string_view text, std::size_t digits)
+{
+    return text.size() == digits && std::all_of(text.begin(), text.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
+}
+
+std::string lowerHex(std::string_view text)
+{
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](char c) { return c >= 'A' && c <= 'F' ? static_cast<char>(c - 'A' + 'a') : c; });
+    return lower;
+}
 
 std::string_view trimmed(std::string_view s)
 {
@@ -165,14 +183,30 @@ std::string shownName(std::string_view bytes)
     return shown;
 }
 
+namespace {
+
+std::string noteFirstLine(const DrawRecord& draw)
+{
+    if (draw.fair)
+        return std::string(kFair) + draw.fair->commitment;
+    return std::string(draw.replayed ? kReplayAt : kDrawnAt) + formatTimeOfDay(draw.result.seed) + " UTC";
+}
+
+std::string rerolledLine(const DrawRecord& draw)
+{
+    std::string line;
+    for (std::size_t i = 0; i < draw.rerolled.size(); ++i)
+        line += std::string(i == 0 ? kRerolled : kThen) + std::to_string(draw.rerolled[i]);
+    return line;
+}
+
+}  // namespace
+
 std::string drawNote(const DrawRecord& draw)
 {
-    std::string note = std::string(draw.replayed ? kReplayAt : kDrawnAt) + formatTimeOfDay(draw.result.seed) + " UTC";
-    // A replay gives the draw as it was before these: say so.
-    for (std::size_t i = 0; i < draw.rerolled.size(); ++i)
-        note += std::string(i == 0 ? "\n" + std::string(kRerolled) : std::string(kThen)) +
-                std::to_string(draw.rerolled[i]);
-    return note;
+    // A replay gives the draw as it was before the rerolls: say so.
+    const std::string rerolled = rerolledLine(draw);
+    return noteFirstLine(draw) + (rerolled.empty() ? "" : "\n" + rerolled);
 }
 
 std::string copiedText(const DrawRecord& draw)
@@ -186,7 +220,16 @@ std::string copiedText(const DrawRecord& draw)
             text += " " + shownName(*club);
         text += "\n";
     }
-    return text + drawNote(draw) + "\n" + selectionLine(draw.selection);
+    text += noteFirstLine(draw) + "\n";
+    if (draw.fair) {
+        text += std::string(kSecret) + draw.fair->secret + "\n";
+        for (const std::string& word : draw.fair->words)
+            text += std::string(kWord) + word + "\n";
+    }
+    const std::string rerolled = rerolledLine(draw);
+    if (!rerolled.empty())
+        text += rerolled + "\n";
+    return text + selectionLine(draw.selection);
 }
 
 std::variant<CopiedDraw, NotACopiedDraw> parseCopiedDraw(std::string_view text)
@@ -215,15 +258,37 @@ std::variant<CopiedDraw, NotACopiedDraw> parseCopiedDraw(std::string_view text)
     if (at == lines.size())
         return notACopiedDraw("the line \"Drawn at hh:mm:ss.zzz UTC\" is missing after the rows.");
     std::string_view note = lines[at];
-    copied.replayed = note.starts_with(kReplayAt);
-    if (!copied.replayed && !note.starts_with(kDrawnAt))
-        return notACopiedDraw("the line " + quoted(note) + " stands where \"Drawn at hh:mm:ss.zzz UTC\" should.");
-    note.remove_prefix(copied.replayed ? kReplayAt.size() : kDrawnAt.size());
-    const std::optional<std::uint32_t> seed = parseTimeOfDay(note);
-    if (!seed)
-        return notACopiedDraw("the line " + quoted(lines[at]) + " holds no time of day hh:mm:ss.zzz UTC.");
-    copied.seed = *seed;
-    ++at;
+    if (note.starts_with(kFair)) {
+        FairDraw fair;
+        fair.commitment = lowerHex(note.substr(kFair.size()));
+        if (!isHex(fair.commitment, kCommitmentDigits))
+            return notACopiedDraw("the line " + quoted(note) + " does not give " + std::to_string(kCommitmentDigits) +
+                                  " hex digits.");
+        ++at;
+        if (at == lines.size() || !lines[at].starts_with(kSecret) ||
+            !isHex(fair.secret = lowerHex(lines[at].substr(kSecret.size())), 2 * kSecretBytes))
+            return notACopiedDraw("the line \"Secret\" and its " + std::to_string(2 * kSecretBytes) +
+                                  " hex digits is missing after the commitment.");
+        ++at;
+        std::string words;
+        for (; at < lines.size() && lines[at].starts_with(kWord); ++at)
+            words += std::string(lines[at].substr(kWord.size())) + "\n";
+        Words read = wordsFrom(words);
+        if (!read.problem.empty())
+            return notACopiedDraw("the lines \"Word: ...\" after the secret do not hold the words: " + read.problem);
+        fair.words = std::move(read.words);
+        copied.fair = std::move(fair);
+    } else {
+        copied.replayed = note.starts_with(kReplayAt);
+        if (!copied.replayed && !note.starts_with(kDrawnAt))
+            return notACopiedDraw("the line " + quoted(note) + " stands where \"Drawn at hh:mm:ss.zzz UTC\" should.");
+        note.remove_prefix(copied.replayed ? kReplayAt.size() : kDrawnAt.size());
+        const std::optional<std::uint32_t> seed = parseTimeOfDay(note);
+        if (!seed)
+            return notACopiedDraw("the line " + quoted(lines[at]) + " holds no time of day hh:mm:ss.zzz UTC.");
+        copied.seed = *seed;
+        ++at;
+    }
 
     if (at < lines.size() && lines[at].starts_with(kRerolled)) {
         std::string_view players = lines[at].substr(kRerolled.size());
@@ -269,6 +334,8 @@ std::variant<CopiedDraw, NotACopiedDraw> parseCopiedDraw(std::string_view text)
         return notACopiedDraw("the line " + quoted(from) + " does not give the number of teams and " +
                               std::to_string(kFingerprintDigits) + " hex digits.");
     copied.selection = {*teams, fingerprint};
+    if (copied.fair)
+        copied.seed = fairSeed(copied.fair->secret, copied.fair->words, copied.selection.fingerprint);
     ++at;
 
     if (at < lines.size())
@@ -284,6 +351,12 @@ CheckAnswer checkDraw(const CopiedDraw& copied, const league::TeamList& selected
         return {false, "The selection differs: " + teamsText(here.teams) + ", fingerprint " + here.fingerprint +
                            "; this draw was made from " + teamsText(copied.selection.teams) + ", fingerprint " +
                            copied.selection.fingerprint + "."};
+
+    // The secret shown must be the one committed to before the words were known.
+    if (copied.fair && commitment(copied.fair->secret) != copied.fair->commitment)
+        return {false, "The secret does not fit the commitment: SHA-256 of the secret begins " +
+                           commitment(copied.fair->secret) + ", the commitment in the text is " +
+                           copied.fair->commitment + "."};
 
     // A draw of its own, so the program's generator goes on as it was.
     TeamDraw replay;
@@ -303,6 +376,10 @@ CheckAnswer checkDraw(const CopiedDraw& copied, const league::TeamList& selected
                               " differs: " + (ours.empty() ? "no team" : shortened(ours)) + " here, " +
                               (theirs.empty() ? "no team" : shortened(theirs)) + " in the text");
     }
+    if (differences.empty() && copied.fair)
+        return {true, "This fair draw matches: the secret fits the commitment " + copied.fair->commitment +
+                          ", same teams, same words, same players. Make sure it is the commitment posted "
+                          "before the words."};
     if (differences.empty())
         return {true, "This draw matches: same teams, same instant, same players"};
     std::string text;

@@ -172,6 +172,8 @@ void ResultsColumn::createMenu()
     CopyResults1->setEnabled(false);  // nothing to copy before the first draw
     onTrigger(CopyResults1, &QAction::triggered, &ResultsColumn::copy);
     PopupMenu1->addSeparator();
+    FairDraw1 = addItem(QStringLiteral("FairDraw1"), QStringLiteral("Fair draw with the group..."));
+    onTrigger(FairDraw1, &QAction::triggered, &ResultsColumn::fairDraw);
     Replay1 = addItem(QStringLiteral("Replay1"), QStringLiteral("Replay a draw..."));
     onTrigger(Replay1, &QAction::triggered, &ResultsColumn::replay);
 
@@ -219,13 +221,13 @@ void ResultsColumn::showRow(int k)
                           toolkit::TextWidth::Advance);
 }
 
-void ResultsColumn::show(const draw::DrawResult& result, bool replayed)
+void ResultsColumn::show(const draw::DrawResult& result, bool replayed, std::optional<draw::FairDraw> fair)
 {
     // The selection as it is at the draw: the copied text names what the
     // draw was made from, even if the selection changes afterwards.
     if (!drawnFrom_)
         drawnFrom_ = DrawnFrom{draw::selectionPrint(selected_), draw::keptSelection(selected_)};
-    last_ = draw::DrawRecord{result, replayed, {}, drawnFrom_->print, drawnFrom_->teams};
+    last_ = draw::DrawRecord{result, replayed, {}, drawnFrom_->print, drawnFrom_->teams, std::move(fair)};
     showAll();
     announceDraw();
 }
@@ -411,7 +413,9 @@ void ResultsColumn::copy()
 
 void ResultsColumn::replay()
 {
-    QString offered = last_ ? QString::fromStdString(draw::formatTimeOfDay(last_->result.seed)) : QString();
+    // A fair draw's seed is no instant.
+    QString offered = last_ && !last_->fair ? QString::fromStdString(draw::formatTimeOfDay(last_->result.seed))
+                                            : QString();
     // A time that is not one is shown wrong, then offered again to put right.
     for (;;) {
         const std::optional<QString> typed = asker_.askText(
@@ -420,7 +424,7 @@ void ResultsColumn::replay()
         if (!typed)
             return;
         if (const std::optional<std::uint32_t> seed = draw::parseTimeOfDay(typed->toStdString())) {
-            replay_(*seed);
+            replay_(*seed, std::nullopt);
             return;
         }
         toolkit::messageBox(asker_, toolkit::BoxKind::Error,
@@ -429,6 +433,44 @@ void ResultsColumn::replay()
                             toolkit::Ok);
         offered = *typed;
     }
+}
+
+void ResultsColumn::fairDraw()
+{
+    const QString caption = QStringLiteral("Fair draw with the group");
+    // Fixed before anyone speaks, so nobody can aim at a result.
+    draw::FairDraw fair;
+    fair.secret = draw::secretHex(secretSource_());
+    fair.commitment = draw::commitment(fair.secret);
+    const QString posted = QStringLiteral("Fair draw, commitment ") + fromUtf8(fair.commitment);
+    QGuiApplication::clipboard()->setText(posted);
+    if (!asker_.askText({caption,
+                         QStringLiteral("1. Post this line in the group chat now, before anyone sends a word "
+                                        "(it is on the clipboard):"),
+                         posted}))
+        return;
+    QString words;
+    for (;;) {
+        const std::optional<QString> typed = asker_.askText(
+            {caption,
+             QStringLiteral("2. Once it is posted, each friend posts a word or a number of their own. "
+                            "Paste or type them here, one a line:"),
+             words, true});
+        if (!typed)
+            return;
+        draw::Words read = draw::wordsFrom(typed->toStdString());
+        if (read.problem.empty()) {
+            fair.words = std::move(read.words);
+            break;
+        }
+        toolkit::messageBox(asker_, toolkit::BoxKind::Error, fromUtf8(read.problem), toolkit::Ok);
+        words = *typed;
+    }
+    // The fingerprint of the selection the draw is made from, as show() keeps it.
+    if (!drawnFrom_)
+        drawnFrom_ = DrawnFrom{draw::selectionPrint(selected_), draw::keptSelection(selected_)};
+    const std::uint32_t seed = draw::fairSeed(fair.secret, fair.words, drawnFrom_->print.fingerprint);
+    replay_(seed, std::move(fair));
 }
 
 void ResultsColumn::attachPlayers(std::function<int()> value, std::function<void(int)> setValue)

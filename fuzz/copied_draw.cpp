@@ -56,7 +56,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::check(k >= 1 && static_cast<std::size_t>(k) <= copied.rows.size() &&
                         copied.rows[static_cast<std::size_t>(k - 1)].has_value(),
                     "a reroll of a player without a team");
-    fuzz::check(copied.seed < 86'400'000, "an instant outside the day");
     fuzz::check(copied.selection.fingerprint.size() == 12, "a fingerprint of another length");
 
     draw::DrawRecord record;
@@ -67,12 +66,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     record.replayed = copied.replayed;
     record.rerolled = copied.rerolled;
     record.selection = copied.selection;
+    record.fair = copied.fair;
+    if (copied.fair)
+        fuzz::check(copied.fair->commitment.size() == 32 && copied.fair->secret.size() == 32 &&
+                        !copied.fair->words.empty() &&
+                        copied.seed ==
+                            draw::fairSeed(copied.fair->secret, copied.fair->words, copied.selection.fingerprint),
+                    "a fair draw read without its commitment, secret, words or seed");
+    else
+        fuzz::check(copied.seed < 86'400'000, "an instant outside the day");
     const auto again = draw::parseCopiedDraw(draw::copiedText(record));
     fuzz::check(std::holds_alternative<draw::CopiedDraw>(again), "a draw written again does not read back");
     const draw::CopiedDraw& second = std::get<draw::CopiedDraw>(again);
     fuzz::check(second.seed == copied.seed && second.replayed == copied.replayed &&
                     second.rerolled == copied.rerolled && second.selection == copied.selection &&
-                    second.rows.size() == copied.rows.size(),
+                    second.fair == copied.fair && second.rows.size() == copied.rows.size(),
                 "a draw written again reads back otherwise");
     for (std::size_t k = 0; k < copied.rows.size(); ++k)
         fuzz::check(second.rows[k].has_value() == copied.rows[k].has_value() &&

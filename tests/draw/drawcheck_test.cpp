@@ -178,7 +178,8 @@ DrawRecord drawn(const TeamList& selected, int players, std::uint32_t seed, cons
                  bool replayed = false)
 {
     draw::TeamDraw teamDraw;
-    DrawRecord record{teamDraw.runSeeded(selected, players, seed), replayed, {}, draw::selectionPrint(selected), {}};
+    DrawRecord record{
+        teamDraw.runSeeded(selected, players, seed), replayed, {}, draw::selectionPrint(selected), {}, {}};
     for (const int k : rerolls)
         if (teamDraw.reroll(selected, record.result, k))
             record.rerolled.push_back(k);

@@ -221,6 +221,93 @@ private slots:
         QCOMPARE(text, QString("1: Genk\nDrawn at 00:00:00.000 UTC"));
     }
 
+    // ---- the fair draw with the group -----------------------------------
+
+    // The commitment first, on the clipboard; the words next; then a draw
+    // like a Pick's from the seed they give, which undo, reroll, copy and
+    // check take as any draw.
+    void aFairDrawThroughTheMenu()
+    {
+        writeLeague(kDefaultLeague, kBelgianFile);
+        auto main = makeMain();
+        draw::Secret secret{};
+        secret[0] = 0x5A;
+        secret[15] = 0xC3;
+        main->resultsColumn().setSecretSource([secret] { return secret; });
+        const std::string hex = draw::secretHex(secret);
+        const QString posted = "Fair draw, commitment " + QString::fromStdString(draw::commitment(hex));
+        child<QSlider>(*main, "Playersbar")->setValue(4);
+        const QStringList before = state(*main);
+
+        asker_.answerText(posted);
+        asker_.answerText(QStringLiteral(" \n"));  // no word yet: said so, then asked again
+        asker_.answerBox(toolkit::BoxAnswer::Ok);
+        asker_.answerText(QStringLiteral("pancake\n42\n"));
+        choose(*main, "FairDraw1");
+        QCOMPARE(asker_.textRequests.size(), 3u);
+        QCOMPARE(asker_.textRequests[0].caption, QString("Fair draw with the group"));
+        QCOMPARE(asker_.textRequests[0].text, posted);
+        QVERIFY(!asker_.textRequests[0].multiLine);
+        QVERIFY(asker_.textRequests[1].multiLine);
+        QCOMPARE(asker_.textRequests[2].text, QString(" \n"));
+        QVERIFY(asker_.boxRequests[0].text.startsWith("There is no word"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), posted);
+
+        const league::TeamList& selected = child<toolkit::ListBox>(*main, "SelectedList")->list();
+        draw::TeamDraw expected;
+        const draw::DrawResult result = expected.runSeeded(selected, 4,
+                                                           draw::fairSeed(hex, {"42", "pancake"},
+                                                                          draw::selectionPrint(selected).fingerprint));
+        for (int k = 1; k <= 4; ++k)
+            QCOMPARE(main->resultsColumn().keuze(k)->text(), QString::fromStdString(*result.texts[std::size_t(k - 1)]));
+        QCOMPARE(note(*main), posted);
+        const QStringList fair = state(*main);
+
+        QVERIFY(reroll(*main, 3));
+        const QString copied = copiedBy(*main);
+        QVERIFY2(copied.contains(posted + "\nSecret " + QString::fromStdString(hex) +
+                                 "\nWord: 42\nWord: pancake\nDrawn again afterwards for player 3\n"
+                                 "From 18 selected teams, fingerprint "),
+                 qPrintable(copied));
+        asker_.answerText(copied);
+        asker_.answerBox(toolkit::BoxAnswer::Ok);
+        choose(*main, "CheckDraw1");
+        QVERIFY2(asker_.boxRequests[1].text.startsWith("This fair draw matches: the secret fits the commitment"),
+                 qPrintable(asker_.boxRequests[1].text));
+
+        main->resultsColumn().undo();
+        QCOMPARE(state(*main), fair);
+        main->resultsColumn().undo();
+        QCOMPARE(state(*main), before);
+    }
+
+    void aFairDrawCancelledDrawsNothing_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::newRow("at the commitment") << 1;
+        QTest::newRow("at the words") << 2;
+    }
+    void aFairDrawCancelledDrawsNothing()
+    {
+        QFETCH(int, step);
+        writeLeague(kDefaultLeague, kTen);
+        auto main = makeMain();
+        pick(*main, 3, msOfDay(9, 0, 0, 0));
+        const QStringList before = state(*main);
+        if (step == 2)
+            asker_.answerText(QStringLiteral("OK"));
+        asker_.answerText(std::nullopt);
+        choose(*main, "FairDraw1");
+        QCOMPARE(state(*main), before);
+        QVERIFY(asker_.boxRequests.empty());
+        // Two fair draws never share a secret: each comes from the random source.
+        const QString first = asker_.textRequests[0].text;
+        asker_.answerText(std::nullopt);
+        choose(*main, "FairDraw1");
+        QVERIFY(asker_.textRequests.back().text.startsWith("Fair draw, commitment "));
+        QVERIFY(asker_.textRequests.back().text != first);
+    }
+
     // ---- reveal one by one ----------------------------------------------
 
     void revealShowsEachPlayerThenItsClubAndClosesAfterTheLast()
