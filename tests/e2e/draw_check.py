@@ -76,7 +76,9 @@ def check_draw(app, main, edit=None):
     gone(app, "dialog", "Check a draw")
     box = window(app, "alert", "Information")
     answer = box.description
-    key("Return")
+    # Pressed through its action too: a key sent before the box has the
+    # focus would reach the window below.
+    do_action(find(box, "push button", "OK"), "Press")
     gone(app, "alert", "Information")
     return offered, answer
 
