@@ -4,6 +4,7 @@
 #include "setup.h"
 
 #include "draw/clock.h"
+#include "draw/drawcheck.h"
 #include "draw/teamdraw.h"
 #include "files/leaguefile.h"
 #include "files/platform.h"
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <linux/perf_event.h>
@@ -114,6 +116,29 @@ void drawTeams(benchmark::State& state)
     for (auto _ : state) {
         draw::DrawResult result = draw.run(selected, 16, clock);
         benchmark::DoNotOptimize(result);
+    }
+}
+
+// A copied draw of 16 players with the most rerolls a text may list,
+// checked against the selection it came from.
+void checkRerolls(benchmark::State& state)
+{
+    const auto names = static_cast<std::size_t>(state.range(0));
+    league::TeamList selected(league::ListKind::Sorted);
+    league::loadLeague(selected, leagueFile(names));
+    draw::TeamDraw draw;
+    draw::DrawRecord record{draw.runSeeded(selected, 16, 12'345'678), false, {},
+                            draw::selectionPrint(selected),           {},    {}};
+    for (std::size_t i = 0; i < draw::kMaxRerolls; ++i) {
+        const int k = 1 + static_cast<int>(i % 16);
+        if (draw.reroll(selected, record.result, k))
+            record.rerolled.push_back(k);
+    }
+    const auto copied = std::get<draw::CopiedDraw>(draw::parseCopiedDraw(draw::copiedText(record)));
+    for (auto _ : state) {
+        const draw::CheckAnswer answer = draw::checkDraw(copied, selected);
+        if (!answer.matches)
+            state.SkipWithError(answer.text.c_str());
     }
 }
 
@@ -333,6 +358,11 @@ void registerCoreBenchmarks()
         benchmark::RegisterBenchmark("draw/players:16", drawTeams)
             ->Arg(static_cast<std::int64_t>(n))
             ->Unit(benchmark::kMicrosecond);
+
+    for (const std::size_t n : {std::size_t{1000}, kLargest})
+        benchmark::RegisterBenchmark("check/rerolls:1000", checkRerolls)
+            ->Arg(static_cast<std::int64_t>(n))
+            ->Unit(benchmark::kMillisecond);
 
     auto* phases =
         benchmark::RegisterBenchmark("phases/sorted_load", loadPhases)->Arg(static_cast<std::int64_t>(kLargest));

@@ -4,6 +4,7 @@
 #include "draw/clock.h"
 #include "draw/sha256.h"
 #include "league/collation.h"
+#include "league/utf8.h"
 
 #include <algorithm>
 #include <charconv>
@@ -13,36 +14,29 @@ namespace draw {
 namespace {
 
 constexpr std::size_t kFingerprintDigits = 12;
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 constexpr std::string_view kDrawnAt = "Drawn at ";
 constexpr std::string_view kReplayAt = "Replay of the draw at ";
 constexpr std::string_view kRerolled = "Drawn again afterwards for player ";
 constexpr std::string_view kThen = ", then ";
 constexpr std::string_view kFrom = "From ";
 constexpr std::string_view kFingerprint = ", fingerprint ";
+constexpr std::string_view kFair = "Fair draw, commitment ";
+constexpr std::string_view kSecret = "Secret ";
+constexpr std::string_view kWord = "Word: ";
 
-bool isControl(char32_t c)
+bool isHex(std::string_view text, std::size_t digits)
 {
-    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+    return text.size() == digits && std::all_of(text.begin(), text.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
 }
 
-void appendUtf8(std::string& out, char32_t c)
+std::string lowerHex(std::string_view text)
 {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](char c) { return c >= 'A' && c <= 'F' ? static_cast<char>(c - 'A' + 'a') : c; });
+    return lower;
 }
 
 std::string_view trimmed(std::string_view s)
@@ -112,19 +106,26 @@ std::optional<std::pair<int, std::optional<std::string>>> row(std::string_view l
     return std::pair{*k, std::optional<std::string>(name)};
 }
 
-// Quoted for a message, as a name is shown, cut short so a hostile line
-// cannot fill the box.
+// Shown text (UTF-8) cut short for a message, so that a hostile line or
+// name cannot fill the box: its first 40 characters, then "...".
+std::string shortened(std::string_view shown)
+{
+    constexpr std::size_t kShownCharacters = 40;
+    std::size_t cut = 0;
+    for (std::size_t characters = 0; cut < shown.size(); ++characters) {
+        if (characters == kShownCharacters)
+            return std::string(shown.substr(0, cut)) + "...";
+        ++cut;
+        while (cut < shown.size() && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80)
+            ++cut;  // the rest of a UTF-8 sequence
+    }
+    return std::string(shown);
+}
+
+// Quoted for a message, as a name is shown, cut short.
 std::string quoted(std::string_view text)
 {
-    const std::string shown = shownName(text);
-    const std::string_view line = shown;
-    constexpr std::size_t kShown = 40;
-    if (line.size() <= kShown)
-        return "\"" + std::string(line) + "\"";
-    std::size_t cut = kShown;
-    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80)
-        --cut;  // not inside a UTF-8 sequence
-    return "\"" + std::string(line.substr(0, cut)) + "...\"";
+    return "\"" + shortened(shownName(text)) + "\"";
 }
 
 NotACopiedDraw notACopiedDraw(const std::string& reason)
@@ -151,41 +152,61 @@ SelectionPrint selectionPrint(const league::TeamList& selected)
     return {selected.count(), toHex(sha.finish()).substr(0, kFingerprintDigits)};
 }
 
+std::shared_ptr<const league::TeamList> keptSelection(const league::TeamList& selected)
+{
+    auto kept = std::make_shared<league::TeamList>(selected.kind());
+    kept->shareFrom(selected);
+    return kept;
+}
+
 std::string shownName(std::string_view bytes)
 {
     std::string shown;
     shown.reserve(bytes.size());
     if (league::isValidUtf8(bytes)) {
-        for (std::size_t i = 0; i < bytes.size(); ++i) {
-            const auto c = static_cast<unsigned char>(bytes[i]);
-            const bool c1 = c == 0xC2 && i + 1 < bytes.size() && static_cast<unsigned char>(bytes[i + 1]) <= 0x9F;
-            if (c1 || isControl(c)) {
-                shown += kReplacement;
-                i += c1 ? 1 : 0;
-            } else {
-                shown += static_cast<char>(c);
-            }
+        for (std::size_t pos = 0; pos < bytes.size();) {
+            const std::size_t start = pos;
+            if (league::isControl(league::decodeUtf8(bytes, pos)))
+                shown += league::kReplacementUtf8;
+            else
+                shown += bytes.substr(start, pos - start);
         }
         return shown;
     }
     for (const char byte : bytes) {
         const char32_t c = league::cp1252CodePoint(static_cast<unsigned char>(byte));
-        if (isControl(c))
-            shown += kReplacement;
+        if (league::isControl(c))
+            shown += league::kReplacementUtf8;
         else
-            appendUtf8(shown, c);
+            league::appendUtf8(shown, c);
     }
     return shown;
 }
 
+namespace {
+
+std::string noteFirstLine(const DrawRecord& draw)
+{
+    if (draw.fair)
+        return std::string(kFair) + draw.fair->commitment;
+    return std::string(draw.replayed ? kReplayAt : kDrawnAt) + formatTimeOfDay(draw.result.seed) + " UTC";
+}
+
+std::string rerolledLine(const DrawRecord& draw)
+{
+    std::string line;
+    for (std::size_t i = 0; i < draw.rerolled.size(); ++i)
+        line += std::string(i == 0 ? kRerolled : kThen) + std::to_string(draw.rerolled[i]);
+    return line;
+}
+
+}  // namespace
+
 std::string drawNote(const DrawRecord& draw)
 {
-    std::string note = std::string(draw.replayed ? kReplayAt : kDrawnAt) + formatTimeOfDay(draw.result.seed) + " UTC";
-    // A replay gives the draw as it was before these: say so.
-    for (std::size_t i = 0; i < draw.rerolled.size(); ++i)
-        note += std::string(i == 0 ? "\n" + std::string(kRerolled) : std::string(kThen)) +
-                std::to_string(draw.rerolled[i]);
-    return note;
+    // A replay gives the draw as it was before the rerolls: say so.
+    const std::string rerolled = rerolledLine(draw);
+    return noteFirstLine(draw) + (rerolled.empty() ? "" : "\n" + rerolled);
 }
 
 std::string copiedText(const DrawRecord& draw)
@@ -199,7 +220,16 @@ std::string copiedText(const DrawRecord& draw)
             text += " " + shownName(*club);
         text += "\n";
     }
-    return text + drawNote(draw) + "\n" + selectionLine(draw.selection);
+    text += noteFirstLine(draw) + "\n";
+    if (draw.fair) {
+        text += std::string(kSecret) + draw.fair->secret + "\n";
+        for (const std::string& word : draw.fair->words)
+            text += std::string(kWord) + word + "\n";
+    }
+    const std::string rerolled = rerolledLine(draw);
+    if (!rerolled.empty())
+        text += rerolled + "\n";
+    return text + selectionLine(draw.selection);
 }
 
 std::variant<CopiedDraw, NotACopiedDraw> parseCopiedDraw(std::string_view text)
@@ -228,15 +258,37 @@ std::variant<CopiedDraw, NotACopiedDraw> parseCopiedDraw(std::string_view text)
     if (at == lines.size())
         return notACopiedDraw("the line \"Drawn at hh:mm:ss.zzz UTC\" is missing after the rows.");
     std::string_view note = lines[at];
-    copied.replayed = note.starts_with(kReplayAt);
-    if (!copied.replayed && !note.starts_with(kDrawnAt))
-        return notACopiedDraw("the line " + quoted(note) + " stands where \"Drawn at hh:mm:ss.zzz UTC\" should.");
-    note.remove_prefix(copied.replayed ? kReplayAt.size() : kDrawnAt.size());
-    const std::optional<std::uint32_t> seed = parseTimeOfDay(note);
-    if (!seed)
-        return notACopiedDraw("the line " + quoted(lines[at]) + " holds no time of day hh:mm:ss.zzz UTC.");
-    copied.seed = *seed;
-    ++at;
+    if (note.starts_with(kFair)) {
+        FairDraw fair;
+        fair.commitment = lowerHex(note.substr(kFair.size()));
+        if (!isHex(fair.commitment, kCommitmentDigits))
+            return notACopiedDraw("the line " + quoted(note) + " does not give " + std::to_string(kCommitmentDigits) +
+                                  " hex digits.");
+        ++at;
+        if (at == lines.size() || !lines[at].starts_with(kSecret) ||
+            !isHex(fair.secret = lowerHex(lines[at].substr(kSecret.size())), 2 * kSecretBytes))
+            return notACopiedDraw("the line \"Secret\" and its " + std::to_string(2 * kSecretBytes) +
+                                  " hex digits is missing after the commitment.");
+        ++at;
+        std::string words;
+        for (; at < lines.size() && lines[at].starts_with(kWord); ++at)
+            words += std::string(lines[at].substr(kWord.size())) + "\n";
+        Words read = wordsFrom(words);
+        if (!read.problem.empty())
+            return notACopiedDraw("the lines \"Word: ...\" after the secret do not hold the words: " + read.problem);
+        fair.words = std::move(read.words);
+        copied.fair = std::move(fair);
+    } else {
+        copied.replayed = note.starts_with(kReplayAt);
+        if (!copied.replayed && !note.starts_with(kDrawnAt))
+            return notACopiedDraw("the line " + quoted(note) + " stands where \"Drawn at hh:mm:ss.zzz UTC\" should.");
+        note.remove_prefix(copied.replayed ? kReplayAt.size() : kDrawnAt.size());
+        const std::optional<std::uint32_t> seed = parseTimeOfDay(note);
+        if (!seed)
+            return notACopiedDraw("the line " + quoted(lines[at]) + " holds no time of day hh:mm:ss.zzz UTC.");
+        copied.seed = *seed;
+        ++at;
+    }
 
     if (at < lines.size() && lines[at].starts_with(kRerolled)) {
         std::string_view players = lines[at].substr(kRerolled.size());
@@ -282,6 +334,8 @@ std::variant<CopiedDraw, NotACopiedDraw> parseCopiedDraw(std::string_view text)
         return notACopiedDraw("the line " + quoted(from) + " does not give the number of teams and " +
                               std::to_string(kFingerprintDigits) + " hex digits.");
     copied.selection = {*teams, fingerprint};
+    if (copied.fair)
+        copied.seed = fairSeed(copied.fair->secret, copied.fair->words, copied.selection.fingerprint);
     ++at;
 
     if (at < lines.size())
@@ -291,6 +345,19 @@ std::variant<CopiedDraw, NotACopiedDraw> parseCopiedDraw(std::string_view text)
 
 CheckAnswer checkDraw(const CopiedDraw& copied, const league::TeamList& selected)
 {
+    // Another selection gives another draw: nothing to replay.
+    const SelectionPrint here = selectionPrint(selected);
+    if (here != copied.selection)
+        return {false, "The selection differs: " + teamsText(here.teams) + ", fingerprint " + here.fingerprint +
+                           "; this draw was made from " + teamsText(copied.selection.teams) + ", fingerprint " +
+                           copied.selection.fingerprint + "."};
+
+    // The secret shown must be the one committed to before the words were known.
+    if (copied.fair && commitment(copied.fair->secret) != copied.fair->commitment)
+        return {false, "The secret does not fit the commitment: SHA-256 of the secret begins " +
+                           commitment(copied.fair->secret) + ", the commitment in the text is " +
+                           copied.fair->commitment + "."};
+
     // A draw of its own, so the program's generator goes on as it was.
     TeamDraw replay;
     DrawResult result = replay.runSeeded(selected, static_cast<int>(copied.rows.size()), copied.seed);
@@ -298,12 +365,6 @@ CheckAnswer checkDraw(const CopiedDraw& copied, const league::TeamList& selected
         replay.reroll(selected, result, k);
 
     std::vector<std::string> differences;
-    const SelectionPrint here = selectionPrint(selected);
-    if (here != copied.selection)
-        differences.push_back("The selection differs: " + teamsText(here.teams) + ", fingerprint " + here.fingerprint +
-                              "; this draw was made from " + teamsText(copied.selection.teams) + ", fingerprint " +
-                              copied.selection.fingerprint + ".");
-    bool playerDiffers = false;
     const int players = std::max(static_cast<int>(copied.rows.size()), result.players);
     for (int k = 1; k <= players; ++k) {
         const auto at = static_cast<std::size_t>(k - 1);
@@ -311,14 +372,16 @@ CheckAnswer checkDraw(const CopiedDraw& copied, const league::TeamList& selected
         const std::string theirs = at < copied.rows.size() ? comparable(copied.rows[at]) : std::string();
         if (ours == theirs)
             continue;
-        playerDiffers = true;
-        differences.push_back("Player " + std::to_string(k) + " differs: " + (ours.empty() ? "no team" : ours) +
-                              " here, " + (theirs.empty() ? "no team" : theirs) + " in the text");
+        differences.push_back("Player " + std::to_string(k) +
+                              " differs: " + (ours.empty() ? "no team" : shortened(ours)) + " here, " +
+                              (theirs.empty() ? "no team" : shortened(theirs)) + " in the text");
     }
+    if (differences.empty() && copied.fair)
+        return {true, "This fair draw matches: the secret fits the commitment " + copied.fair->commitment +
+                          ", same teams, same words, same players. Make sure it is the commitment posted "
+                          "before the words."};
     if (differences.empty())
         return {true, "This draw matches: same teams, same instant, same players"};
-    if (!playerDiffers)
-        differences.push_back("Every player has the same team as in the text.");
     std::string text;
     for (const std::string& line : differences)
         text += (text.empty() ? "" : "\n") + line;

@@ -28,6 +28,15 @@ public:
     // when there is no step to undo.
     std::optional<State> undo(State current) { return move(undo_, redo_, std::move(current)); }
     std::optional<State> redo(State current) { return move(redo_, undo_, std::move(current)); }
+    // Every state kept, for a change that concerns them all.
+    template <typename F>
+    void forEach(F f)
+    {
+        for (State& state : undo_)
+            f(state);
+        for (State& state : redo_)
+            f(state);
+    }
 
 private:
     static std::optional<State> move(std::vector<State>& from, std::vector<State>& to, State current)

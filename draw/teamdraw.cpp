@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "draw/teamdraw.h"
 
+#include "league/collation.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace draw {
@@ -57,6 +60,84 @@ std::vector<std::size_t> spareRows(const league::TeamList& selected, const DrawR
     return spare;
 }
 
+// The first row of a sorted list at which `below` no longer holds.
+template <typename Below>
+std::size_t firstNotBelow(const league::TeamList& sorted, Below below)
+{
+    std::size_t low = 0;
+    std::size_t high = sorted.count();
+    while (low < high) {
+        const std::size_t mid = low + (high - low) / 2;
+        if (below(sorted.get(mid)))
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return low;
+}
+
+// The rows a sorted list holds the players' names at, as runs [first, end)
+// in list order: a sorted list keeps a name's copies side by side, and only
+// the same bytes compare equal, so each name is found by halving. A reroll
+// then costs a few dozen comparisons however long the list, where walking
+// it cost a replay of many rerolls seconds.
+std::vector<std::pair<std::size_t, std::size_t>> heldRuns(const league::TeamList& sorted, const DrawResult& result)
+{
+    std::vector<std::pair<std::size_t, std::size_t>> runs;
+    const auto held = result.texts.begin() + std::clamp(result.players, 0, kMaxPlayers);
+    for (auto text = result.texts.begin(); text != held; ++text) {
+        if (!*text || std::find(result.texts.begin(), text, *text) != text)
+            continue;  // no team, or a name met already
+        const std::string_view name = **text;
+        const std::size_t first = firstNotBelow(sorted, [name](std::string_view row) {
+            return league::compareNames(row, name) < 0;
+        });
+        const std::size_t end = firstNotBelow(sorted, [name](std::string_view row) {
+            return league::compareNames(row, name) <= 0;
+        });
+        if (first < end)
+            runs.emplace_back(first, end);
+    }
+    std::sort(runs.begin(), runs.end());
+    return runs;
+}
+
+// The spare rows as spareRows gives them, counted, and the one at an index
+// among them, without walking the list when it is sorted.
+struct Spare {
+    std::size_t count = 0;
+    std::vector<std::pair<std::size_t, std::size_t>> runs;  // sorted lists
+    std::vector<std::size_t> rows;                          // plain lists
+    bool sorted = false;
+
+    Spare(const league::TeamList& selected, const DrawResult& result)
+        : sorted(selected.kind() == league::ListKind::Sorted)
+    {
+        if (!sorted) {
+            rows = spareRows(selected, result);
+            count = rows.size();
+            return;
+        }
+        runs = heldRuns(selected, result);
+        count = selected.count();
+        for (const auto& [first, end] : runs)
+            count -= end - first;
+    }
+
+    std::size_t row(std::size_t index) const
+    {
+        if (!sorted)
+            return rows[index];
+        std::size_t at = index;
+        for (const auto& [first, end] : runs) {
+            if (first > at)
+                break;
+            at += end - first;
+        }
+        return at;
+    }
+};
+
 }  // namespace
 
 std::uint32_t Generator::below(std::uint32_t m)
@@ -67,7 +148,11 @@ std::uint32_t Generator::below(std::uint32_t m)
 
 bool canReroll(const league::TeamList& selected, const DrawResult& result, int k)
 {
-    return !isBlank(result, k) && !spareRows(selected, result, 1).empty();
+    if (isBlank(result, k))
+        return false;
+    if (selected.kind() == league::ListKind::Sorted)
+        return Spare(selected, result).count > 0;
+    return !spareRows(selected, result, 1).empty();
 }
 
 DrawResult TeamDraw::run(const league::TeamList& selected, int playersRequested, const Clock& clock)
@@ -97,12 +182,12 @@ bool TeamDraw::reroll(const league::TeamList& selected, DrawResult& result, int 
 {
     if (isBlank(result, k))
         return false;
-    const std::vector<std::size_t> spare = spareRows(selected, result);
-    if (spare.empty())
+    const Spare spare(selected, result);
+    if (spare.count == 0)
         return false;
     // Lists never exceed INT_MAX rows, so the count fits the generator's 32 bits.
-    const std::size_t pick = generator_.below(static_cast<std::uint32_t>(spare.size()));
-    result.texts[static_cast<std::size_t>(k - 1)] = std::string(selected.get(spare[pick]));
+    const std::size_t pick = generator_.below(static_cast<std::uint32_t>(spare.count));
+    result.texts[static_cast<std::size_t>(k - 1)] = std::string(selected.get(spare.row(pick)));
     return true;
 }
 

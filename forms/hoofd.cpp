@@ -93,7 +93,8 @@ TMain::TMain(toolkit::Asker& asker, const draw::Clock& clock, QWidget* parent, s
       asker_(asker),
       clock_(clock),
       startLeague_(startLeague ? std::move(*startLeague) : kDefaultLeague),
-      results_(*this, asker, selectedTeams_, draw_, [this](std::uint32_t seed) { replayDraw(seed); }),
+      results_(*this, asker, selectedTeams_, draw_,
+               [this](std::uint32_t seed, std::optional<draw::FairDraw> fair) { replayDraw(seed, std::move(fair)); }),
       OpenDialog1(toolkit::FileRequest::Mode::Open, QStringLiteral("Open a League file"),
                   QStringLiteral("Veldor Picker League files|*.lea"))
 {
@@ -291,7 +292,7 @@ void TMain::loadBoth(const std::string& fileName)
     league::loadLeague(loaded, fileName);
     availableTeams_.take(loaded);
     selectedTeams_.shareFrom(availableTeams_);
-    results_.selectionChanged();
+    results_.leagueChanged();
 }
 
 void TMain::loadQuietly(const std::string& fileName)
@@ -354,11 +355,11 @@ void TMain::PickClick()
     showDraw(draw_.run(selectedTeams_, requested, clock_), requested, false);
 }
 
-void TMain::showDraw(const draw::DrawResult& result, int requested, bool replayed)
+void TMain::showDraw(const draw::DrawResult& result, int requested, bool replayed, std::optional<draw::FairDraw> fair)
 {
     if (result.players < requested)
         setPlayers(result.players);
-    results_.show(result, replayed);
+    results_.show(result, replayed, std::move(fair));
 }
 
 void TMain::setPlayers(int players)
@@ -368,11 +369,12 @@ void TMain::setPlayers(int players)
     setTextSized(Label20, QString::number(Playersbar->value()));
 }
 
-void TMain::replayDraw(std::uint32_t seed)
+void TMain::replayDraw(std::uint32_t seed, std::optional<draw::FairDraw> fair)
 {
     results_.aboutToDraw();
     const int requested = Playersbar->value();
-    showDraw(draw_.runSeeded(selectedTeams_, requested, seed), requested, true);
+    const bool replayed = !fair;
+    showDraw(draw_.runSeeded(selectedTeams_, requested, seed), requested, replayed, std::move(fair));
 }
 
 void TMain::HelpbutClick()

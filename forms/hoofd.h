@@ -86,11 +86,12 @@ private:
     // Open1Click after its dialog: a file that cannot be loaded is not loaded.
     void loadQuietly(const std::string& fileName);
     void showCounts();
-    void showDraw(const draw::DrawResult& result, int requested, bool replayed);
+    void showDraw(const draw::DrawResult& result, int requested, bool replayed,
+                  std::optional<draw::FairDraw> fair = std::nullopt);
     // The players control set without running its change handler.
     void setPlayers(int players);
-    // The results menu's replay, drawn as PickClick draws.
-    void replayDraw(std::uint32_t seed);
+    // The results menu's replay and fair draw, drawn as PickClick draws.
+    void replayDraw(std::uint32_t seed, std::optional<draw::FairDraw> fair);
 
     toolkit::Asker& asker_;
     const draw::Clock& clock_;

@@ -172,6 +172,8 @@ void ResultsColumn::createMenu()
     CopyResults1->setEnabled(false);  // nothing to copy before the first draw
     onTrigger(CopyResults1, &QAction::triggered, &ResultsColumn::copy);
     PopupMenu1->addSeparator();
+    FairDraw1 = addItem(QStringLiteral("FairDraw1"), QStringLiteral("Fair draw with the group..."));
+    onTrigger(FairDraw1, &QAction::triggered, &ResultsColumn::fairDraw);
     Replay1 = addItem(QStringLiteral("Replay1"), QStringLiteral("Replay a draw..."));
     onTrigger(Replay1, &QAction::triggered, &ResultsColumn::replay);
 
@@ -219,13 +221,13 @@ void ResultsColumn::showRow(int k)
                           toolkit::TextWidth::Advance);
 }
 
-void ResultsColumn::show(const draw::DrawResult& result, bool replayed)
+void ResultsColumn::show(const draw::DrawResult& result, bool replayed, std::optional<draw::FairDraw> fair)
 {
     // The selection as it is at the draw: the copied text names what the
     // draw was made from, even if the selection changes afterwards.
-    if (!selectionPrint_)
-        selectionPrint_ = draw::selectionPrint(selected_);
-    last_ = draw::DrawRecord{result, replayed, {}, *selectionPrint_};
+    if (!drawnFrom_)
+        drawnFrom_ = DrawnFrom{draw::selectionPrint(selected_), draw::keptSelection(selected_)};
+    last_ = draw::DrawRecord{result, replayed, {}, drawnFrom_->print, drawnFrom_->teams, std::move(fair)};
     showAll();
     announceDraw();
 }
@@ -262,11 +264,25 @@ void ResultsColumn::announceReroll(int k)
     Announcer1->announce(QStringLiteral("Player %1 now %2").arg(k).arg(spokenClub(last_->result.texts[at(k)])));
 }
 
+void ResultsColumn::leagueChanged()
+{
+    selectionChanged();
+    const auto letGo = [](Shown& state) {
+        if (state.draw)
+            state.draw->teams.reset();
+    };
+    history_.forEach(letGo);
+    if (last_)
+        last_->teams.reset();
+}
+
 QString ResultsColumn::rerollText(int k) const
 {
     const QString item = ::rerollText(k);
     if (!last_ || k > last_->result.players || !last_->result.texts[at(k)])
         return item;
+    if (!last_->teams)
+        return item + QStringLiteral(": not after loading another league");
     // A name of any length fits the menu; "&" is the club's, not a shortcut.
     const QString club = QFontMetrics(PopupMenu1->font())
                              .elidedText(toolkit::decodeText(*last_->result.texts[at(k)]), Qt::ElideRight,
@@ -276,15 +292,16 @@ QString ResultsColumn::rerollText(int k) const
 
 bool ResultsColumn::canReroll(int k) const
 {
-    return last_ && draw::canReroll(selected_, last_->result, k);
+    return last_ && last_->teams && draw::canReroll(*last_->teams, last_->result, k);
 }
 
 void ResultsColumn::reroll(int player)
 {
-    if (!last_)
+    if (!last_ || !last_->teams)
         return;
     Shown before = shown();
-    if (!draw_.reroll(selected_, last_->result, player))
+    // From the draw's own teams, not what is selected now: the copy names those.
+    if (!draw_.reroll(*last_->teams, last_->result, player))
         return;
     history_.record(std::move(before));
     last_->rerolled.push_back(player);
@@ -396,7 +413,9 @@ void ResultsColumn::copy()
 
 void ResultsColumn::replay()
 {
-    QString offered = last_ ? QString::fromStdString(draw::formatTimeOfDay(last_->result.seed)) : QString();
+    // A fair draw's seed is no instant.
+    QString offered = last_ && !last_->fair ? QString::fromStdString(draw::formatTimeOfDay(last_->result.seed))
+                                            : QString();
     // A time that is not one is shown wrong, then offered again to put right.
     for (;;) {
         const std::optional<QString> typed = asker_.askText(
@@ -405,7 +424,7 @@ void ResultsColumn::replay()
         if (!typed)
             return;
         if (const std::optional<std::uint32_t> seed = draw::parseTimeOfDay(typed->toStdString())) {
-            replay_(*seed);
+            replay_(*seed, std::nullopt);
             return;
         }
         toolkit::messageBox(asker_, toolkit::BoxKind::Error,
@@ -414,6 +433,44 @@ void ResultsColumn::replay()
                             toolkit::Ok);
         offered = *typed;
     }
+}
+
+void ResultsColumn::fairDraw()
+{
+    const QString caption = QStringLiteral("Fair draw with the group");
+    // Fixed before anyone speaks, so nobody can aim at a result.
+    draw::FairDraw fair;
+    fair.secret = draw::secretHex(secretSource_());
+    fair.commitment = draw::commitment(fair.secret);
+    const QString posted = QStringLiteral("Fair draw, commitment ") + fromUtf8(fair.commitment);
+    QGuiApplication::clipboard()->setText(posted);
+    if (!asker_.askText({caption,
+                         QStringLiteral("1. Post this line in the group chat now, before anyone sends a word "
+                                        "(it is on the clipboard):"),
+                         posted}))
+        return;
+    QString words;
+    for (;;) {
+        const std::optional<QString> typed = asker_.askText(
+            {caption,
+             QStringLiteral("2. Once it is posted, each friend posts a word or a number of their own. "
+                            "Paste or type them here, one a line:"),
+             words, true});
+        if (!typed)
+            return;
+        draw::Words read = draw::wordsFrom(typed->toStdString());
+        if (read.problem.empty()) {
+            fair.words = std::move(read.words);
+            break;
+        }
+        toolkit::messageBox(asker_, toolkit::BoxKind::Error, fromUtf8(read.problem), toolkit::Ok);
+        words = *typed;
+    }
+    // The fingerprint of the selection the draw is made from, as show() keeps it.
+    if (!drawnFrom_)
+        drawnFrom_ = DrawnFrom{draw::selectionPrint(selected_), draw::keptSelection(selected_)};
+    const std::uint32_t seed = draw::fairSeed(fair.secret, fair.words, drawnFrom_->print.fingerprint);
+    replay_(seed, std::move(fair));
 }
 
 void ResultsColumn::attachPlayers(std::function<int()> value, std::function<void(int)> setValue)

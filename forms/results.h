@@ -3,7 +3,7 @@
 // each player, beside the player numbers Label3 ... Label18, framed by Bevel1;
 // the last draw, kept with its instant; and the results menu PopupMenu1 with
 // what it offers: the draw's note, a new draw for one player, the copy, the
-// replay; and, in a block of their own, the check of a copied draw, the
+// fair draw with the group (draw/fairdraw.h), the replay; and, in a block of their own, the check of a copied draw, the
 // reveal window (forms/reveal.h) and undo/redo over the draws shown. TMain
 // runs each draw and hands it to show(); a replay is TMain's too, as it
 // moves the players control like Pick. Every item of the menu is
@@ -24,6 +24,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -45,8 +46,12 @@ class ResultsColumn : public QObject {
     Q_OBJECT
 public:
     static constexpr int kRows = draw::kMaxPlayers;
-    // Replays the draw that started at an instant, as Pick draws.
-    using Replay = std::function<void(std::uint32_t seed)>;
+    // Replays the draw that started at an instant, as Pick draws; with
+    // `fair`, draws the fair draw of that seed the same way.
+    using Replay = std::function<void(std::uint32_t seed, std::optional<draw::FairDraw> fair)>;
+    // Where a fair draw's secret comes from: the system's random source,
+    // unless a test fixes it.
+    using SecretSource = std::function<draw::Secret()>;
 
     // The controls are made on `client` and the menu on `window`, in the
     // window's creation order: see the create functions.
@@ -61,9 +66,15 @@ public:
     void createMenu();
 
     // Shows a draw, a blank in each row it gives no club, and keeps it.
-    void show(const draw::DrawResult& result, bool replayed);
-    // The selected teams changed: the next draw takes their fingerprint anew.
-    void selectionChanged() { selectionPrint_.reset(); }
+    void show(const draw::DrawResult& result, bool replayed, std::optional<draw::FairDraw> fair = std::nullopt);
+    void setSecretSource(SecretSource source) { secretSource_ = std::move(source); }
+    // The selected teams changed: the next draw keeps them and their
+    // fingerprint anew.
+    void selectionChanged() { drawnFrom_.reset(); }
+    // Another league is loaded: the draws kept let go of the teams of the
+    // league before, which no reroll draws from any more, so that a
+    // session of many loads keeps no more than one league.
+    void leagueChanged();
 
     // The players control, which a draw may lower and an undo puts back.
     void attachPlayers(std::function<int()> value, std::function<void(int)> setValue);
@@ -80,6 +91,10 @@ public:
     void copy();
     // Asks for an instant and draws again from it.
     void replay();
+    // The draw made with the group: shows the commitment of a new secret
+    // to post, asks for the friends' words, then draws as Pick does from
+    // the seed they and the secret give (draw/fairdraw.h).
+    void fairDraw();
     // Asks for a copied draw (offering the clipboard's, when it holds one),
     // replays it against the selection and says whether it matches; the
     // window and the program's draw stay as they were.
@@ -139,10 +154,15 @@ private:
     const league::TeamList& selected_;
     draw::TeamDraw& draw_;
     Replay replay_;
+    SecretSource secretSource_ = draw::randomSecret;
     std::optional<draw::DrawRecord> last_;
     // Taken once for each selection: hashing 10^6 names on every Pick would
-    // cost a tenth of a second each time.
-    std::optional<draw::SelectionPrint> selectionPrint_;
+    // cost a tenth of a second each time. The draws made from it keep it.
+    struct DrawnFrom {
+        draw::SelectionPrint print;
+        std::shared_ptr<const league::TeamList> teams;
+    };
+    std::optional<DrawnFrom> drawnFrom_;
     std::function<int()> players_;
     std::function<void(int)> setPlayers_;
     draw::History<Shown> history_;
@@ -169,6 +189,7 @@ private:
     std::array<QAction*, kRows> RerollKeys{};
     QAction* CopyResults1 = nullptr;
     QAction* Replay1 = nullptr;
+    QAction* FairDraw1 = nullptr;
     QAction* CheckDraw1 = nullptr;
     QAction* Reveal1 = nullptr;
     QAction* Undo1 = nullptr;

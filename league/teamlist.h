@@ -60,6 +60,7 @@ public:
     TeamList(const TeamList&) = delete;
     TeamList& operator=(const TeamList&) = delete;
 
+    ListKind kind() const { return kind_; }
     std::size_t count() const { return rows_ ? rows_->size() : 0; }
     // The name at a position in the list's own order; valid until the next
     // change. A position past the end throws std::out_of_range, as remove() does.

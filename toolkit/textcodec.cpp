@@ -2,6 +2,7 @@
 #include "toolkit/textcodec.h"
 
 #include "league/collation.h"
+#include "league/utf8.h"
 
 #include <QList>
 #include <QStringDecoder>
@@ -45,8 +46,9 @@ std::optional<std::string> encodeCp1252(const QString& text)
 QString withoutControls(QString text)
 {
     for (QChar& c : text) {
+        // UTF-16 units below the surrogates are the characters themselves.
         const char16_t u = c.unicode();
-        if ((u < 0x20 && u != u'\n') || (u >= 0x7F && u <= 0x9F))
+        if (u != u'\n' && league::isControl(u))
             c = QChar::ReplacementCharacter;
     }
     return text;

@@ -86,6 +86,21 @@ TEST(SelectionPrint, FirstTwelveHexDigitsOverNamesEachWithCrLfInListOrder)
     EXPECT_EQ(draw::selectionPrint(PlainList({})), (draw::SelectionPrint{0, "e3b0c44298fc"}));
 }
 
+TEST(KeptSelection, KeepsTheTeamsWhateverTheSelectionBecomes)
+{
+    TeamList selected(ListKind::Sorted);
+    for (const char* name : {"Genk", "Eupen", "Club Brugge"})
+        selected.add(name);
+    const draw::SelectionPrint before = draw::selectionPrint(selected);
+    const auto kept = draw::keptSelection(selected);
+    selected.remove(0);
+    selected.add("Zulte Waregem");
+    selected.add("Antwerp");
+    EXPECT_EQ(kept->kind(), ListKind::Sorted);
+    EXPECT_EQ(draw::selectionPrint(*kept), before);
+    EXPECT_EQ(kept->get(0), "Club Brugge");
+}
+
 struct Shown {
     const char* name;
     std::string bytes;
@@ -104,6 +119,21 @@ const Shown kShown[] = {
     {"utf8_nbsp_kept",   "A\xC2\xA0" "B",      "A\xC2\xA0" "B"},
     {"cp1252_unassigned_replaced", "\x81\xE9", "\xEF\xBF\xBD\xC3\xA9"},
     {"bom_kept",         "\xEF\xBB\xBFGenk",   "\xEF\xBB\xBFGenk"},
+    // Names from other scripts stand as they are, whatever bytes 0x80-0x9F
+    // their letters are made of.
+    {"latin_diacritics", "Saint-Étienne",      "Saint-Étienne"},
+    {"turkish",          "Beşiktaş",           "Beşiktaş"},
+    {"polish",           "Śląsk Wrocław",      "Śląsk Wrocław"},
+    {"cyrillic",         "Динамо Київ",        "Динамо Київ"},
+    {"greek",            "Ολυμπιακός",         "Ολυμπιακός"},
+    {"cjk",              "浦和レッズ",          "浦和レッズ"},
+    {"emoji",            "FC ⚽ 🦁",           "FC ⚽ 🦁"},
+    {"hebrew_rtl",       "הפועל תל אביב",      "הפועל תל אביב"},
+    {"arabic_rtl",       "الأهلي",             "الأهلي"},
+    {"right_quote",      "Newell’s Old Boys",  "Newell’s Old Boys"},
+    {"letters_and_c1",   "Ş\xC2\x85Д\x1B",     "Ş\xEF\xBF\xBDД\xEF\xBF\xBD"},
+    {"cp1252_quotes_kept", "\x93" "Li\xE8ge\x94", "“Liège”"},
+    {"cp1252_e_acute",   "Saint-\xC9tienne",   "Saint-Étienne"},
 };
 // clang-format on
 
@@ -148,7 +178,8 @@ DrawRecord drawn(const TeamList& selected, int players, std::uint32_t seed, cons
                  bool replayed = false)
 {
     draw::TeamDraw teamDraw;
-    DrawRecord record{teamDraw.runSeeded(selected, players, seed), replayed, {}, draw::selectionPrint(selected)};
+    DrawRecord record{
+        teamDraw.runSeeded(selected, players, seed), replayed, {}, draw::selectionPrint(selected), {}, {}};
     for (const int k : rerolls)
         if (teamDraw.reroll(selected, record.result, k))
             record.rerolled.push_back(k);
@@ -192,6 +223,8 @@ const RoundTrip kRoundTrips[] = {
     {"one_team",                {"Genk"},  1,  {},           false},
     {"nothing_selected",        {},        3,  {},           false},
     {"controls_and_cp1252",     {"Li\xE8ge", "Ge\tnk", "\x1B[31mRed", "A\xC2\x85" "B", " Blanks "}, 5, {2}, false},
+    {"other_scripts",           {"Saint-Étienne", "Beşiktaş", "Śląsk Wrocław", "Динамо Київ", "Ολυμπιακός", "浦和レッズ",
+                                 "FC ⚽ 🦁", "הפועל תל אביב", "Newell’s Old Boys"}, 9, {4, 1}, false},
 };
 // clang-format on
 
@@ -270,11 +303,11 @@ TEST(CheckDraw, EachAlteredFieldGetsItsOwnAnswer)
         "; this draw was made from 18 teams, fingerprint " + record.selection.fingerprint + "."))
         << selection.text;
 
-    // Only the fingerprint altered: the players all match, and the answer says so.
+    // Only the fingerprint altered: that is the whole answer, no replay
+    // compares players drawn from another selection.
     EXPECT_EQ(checked(replaced(text, "From ", "From 18 selected teams, fingerprint 000000000000"), selected).text,
               "The selection differs: 18 teams, fingerprint " + record.selection.fingerprint +
-                  "; this draw was made from 18 teams, fingerprint 000000000000.\n"
-                  "Every player has the same team as in the text.");
+                  "; this draw was made from 18 teams, fingerprint 000000000000.");
 
     // A player more in the text than the replay gives.
     const CheckAnswer extra = checked(replaced(text, "Drawn at", "5: Seraing\nDrawn at 19:26:40.000 UTC"), selected);
@@ -308,6 +341,29 @@ TEST(CheckDraw, TheInstantAndTheRerollsInTheirOrderDecide)
         checked(replaced(text, "Drawn at", "Replay of the draw at " + text.substr(text.find("Drawn at") + 9, 16)),
                 selected)
             .matches);
+}
+
+// However long a name in the text or in the league, the answer quotes its
+// first 40 characters, whole UTF-8 sequences only.
+TEST(CheckDraw, AnAnswerQuotesOnlyTheStartOfAName)
+{
+    const std::string longest(league::kMaxNameBytes, 'x');
+    const PlainList selected({longest, "Ж" + std::string(3000, 'y'), "Genk"});
+    const DrawRecord record = drawn(selected, 2, 5, {});
+    const std::string text = draw::copiedText(record);
+    std::string hostile;
+    for (int k = 1; k <= 2; ++k)
+        hostile += std::to_string(k) + ": " + std::string(k == 1 ? 1u << 19 : 10, 'D') + "Д" + "\n";
+    hostile += text.substr(text.find("Drawn at"));
+    const CheckAnswer answer = checked(hostile, selected);
+    EXPECT_FALSE(answer.matches);
+    EXPECT_LT(answer.text.size(), 400u) << answer.text.substr(0, 400);
+    for (const std::string& ours : {rowOf(record, 1), rowOf(record, 2)}) {
+        const std::string start = ours.starts_with("Ж") ? "Ж" + std::string(39, 'y') : std::string(40, 'x');
+        EXPECT_NE(answer.text.find(": " + start + "... here, "), std::string::npos) << answer.text;
+    }
+    EXPECT_NE(answer.text.find(std::string(40, 'D') + "... in the text"), std::string::npos) << answer.text;
+    EXPECT_NE(answer.text.find(std::string(10, 'D') + "Д in the text"), std::string::npos) << answer.text;
 }
 
 TEST(CheckDraw, NamesCompareAsTheTextShowsThem)

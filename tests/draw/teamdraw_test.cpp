@@ -424,6 +424,34 @@ TEST(Reroll, ANameListedTwiceIsNotSpareWhileAPlayerHoldsIt)
     }
 }
 
+// A sorted list finds the held names by halving; a plain list walks its
+// rows. Over the same rows, copies and near-twins in case and accents
+// among them, both give the same rows, roll after roll.
+TEST(Reroll, ASortedListGivesWhatWalkingItsRowsGives)
+{
+    TeamList sorted(ListKind::Sorted);
+    fill(sorted, {"Genk", "genk", "Génk", "Genk", "Genk ", "Gent", "Aalst", "Li\xE8ge", "Liège", "Zulte", "zulte",
+                  "Brugge", "", "Eupen", "Mechelen", "Genk"});
+    fill(sorted, teams(40));
+    TeamList plain(ListKind::Plain);
+    sorted.forEachName([&](std::string_view name) {
+        plain.add(name);
+        return true;
+    });
+    for (std::uint32_t seed = 0; seed < 200; ++seed) {
+        TeamDraw a;
+        TeamDraw b;
+        DrawResult fromSorted = a.runSeeded(sorted, 1 + static_cast<int>(seed % 16), seed * 7919u);
+        DrawResult fromPlain = b.runSeeded(plain, 1 + static_cast<int>(seed % 16), seed * 7919u);
+        for (int roll = 0; roll < 30; ++roll) {
+            const int k = 1 + static_cast<int>((seed + static_cast<std::uint32_t>(roll) * 5u) % 16);
+            ASSERT_EQ(draw::canReroll(sorted, fromSorted, k), draw::canReroll(plain, fromPlain, k));
+            ASSERT_EQ(a.reroll(sorted, fromSorted, k), b.reroll(plain, fromPlain, k));
+            ASSERT_EQ(fromSorted.texts, fromPlain.texts) << "seed " << seed << " roll " << roll;
+        }
+    }
+}
+
 TEST(Reroll, AClubNamedWithBlanksOrNothingIsAClubLikeAnyOther)
 {
     // Leading and trailing blanks belong to a name, and a name may be empty:

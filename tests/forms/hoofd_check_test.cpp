@@ -100,6 +100,30 @@ private slots:
         QCOMPARE(results(*main), results(*twin));
     }
 
+    // Letters of every script reach the clipboard as they stand, and the
+    // unedited copy checks; only a real control character is replaced.
+    void namesOfOtherScriptsAreCopiedAsTheyStandAndCheck()
+    {
+        const QStringList names{"Saint-Étienne", "Beşiktaş",    "Śląsk Wrocław", "Динамо Київ",      "Ολυμπιακός",
+                                "浦和レッズ",    "FC ⚽ 🦁", "הפועל תל אביב", "Newell’s Old Boys"};
+        QByteArrayList file;
+        for (const QString& name : names)
+            file << name.toUtf8();
+        file << "Ge\x1B[2Jnk";
+        writeLeague(kDefaultLeague, file);
+        auto main = makeMain();
+        pick(*main, 10, msOfDay(20, 15, 3, 250));
+        const QString copied = copiedBy(*main);
+        for (const QString& name : names)
+            QVERIFY2(copied.contains(QString(": ") + name + "\n"), qPrintable(name + " not in\n" + copied));
+        QVERIFY2(copied.contains(QString(": Ge") + QChar::ReplacementCharacter + "[2Jnk\n"), qPrintable(copied));
+        asker_.answerText(copied);
+        asker_.answerBox(toolkit::BoxAnswer::Ok);
+        choose(*main, "CheckDraw1");
+        QCOMPARE(asker_.textRequests[0].text, copied);
+        QCOMPARE(asker_.boxRequests[0].text, QString("This draw matches: same teams, same instant, same players"));
+    }
+
     void eachAnswerInOneBox_data()
     {
         QTest::addColumn<QString>("edit");  // what is done to the copied text; %1 is it
@@ -195,6 +219,93 @@ private slots:
                                                            QStringLiteral("1: Genk\nDrawn at 00:00:00.000 UTC"), true});
         QTRY_VERIFY(seen);
         QCOMPARE(text, QString("1: Genk\nDrawn at 00:00:00.000 UTC"));
+    }
+
+    // ---- the fair draw with the group -----------------------------------
+
+    // The commitment first, on the clipboard; the words next; then a draw
+    // like a Pick's from the seed they give, which undo, reroll, copy and
+    // check take as any draw.
+    void aFairDrawThroughTheMenu()
+    {
+        writeLeague(kDefaultLeague, kBelgianFile);
+        auto main = makeMain();
+        draw::Secret secret{};
+        secret[0] = 0x5A;
+        secret[15] = 0xC3;
+        main->resultsColumn().setSecretSource([secret] { return secret; });
+        const std::string hex = draw::secretHex(secret);
+        const QString posted = "Fair draw, commitment " + QString::fromStdString(draw::commitment(hex));
+        child<QSlider>(*main, "Playersbar")->setValue(4);
+        const QStringList before = state(*main);
+
+        asker_.answerText(posted);
+        asker_.answerText(QStringLiteral(" \n"));  // no word yet: said so, then asked again
+        asker_.answerBox(toolkit::BoxAnswer::Ok);
+        asker_.answerText(QStringLiteral("pancake\n42\n"));
+        choose(*main, "FairDraw1");
+        QCOMPARE(asker_.textRequests.size(), 3u);
+        QCOMPARE(asker_.textRequests[0].caption, QString("Fair draw with the group"));
+        QCOMPARE(asker_.textRequests[0].text, posted);
+        QVERIFY(!asker_.textRequests[0].multiLine);
+        QVERIFY(asker_.textRequests[1].multiLine);
+        QCOMPARE(asker_.textRequests[2].text, QString(" \n"));
+        QVERIFY(asker_.boxRequests[0].text.startsWith("There is no word"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), posted);
+
+        const league::TeamList& selected = child<toolkit::ListBox>(*main, "SelectedList")->list();
+        draw::TeamDraw expected;
+        const draw::DrawResult result = expected.runSeeded(selected, 4,
+                                                           draw::fairSeed(hex, {"42", "pancake"},
+                                                                          draw::selectionPrint(selected).fingerprint));
+        for (int k = 1; k <= 4; ++k)
+            QCOMPARE(main->resultsColumn().keuze(k)->text(), QString::fromStdString(*result.texts[std::size_t(k - 1)]));
+        QCOMPARE(note(*main), posted);
+        const QStringList fair = state(*main);
+
+        QVERIFY(reroll(*main, 3));
+        const QString copied = copiedBy(*main);
+        QVERIFY2(copied.contains(posted + "\nSecret " + QString::fromStdString(hex) +
+                                 "\nWord: 42\nWord: pancake\nDrawn again afterwards for player 3\n"
+                                 "From 18 selected teams, fingerprint "),
+                 qPrintable(copied));
+        asker_.answerText(copied);
+        asker_.answerBox(toolkit::BoxAnswer::Ok);
+        choose(*main, "CheckDraw1");
+        QVERIFY2(asker_.boxRequests[1].text.startsWith("This fair draw matches: the secret fits the commitment"),
+                 qPrintable(asker_.boxRequests[1].text));
+
+        main->resultsColumn().undo();
+        QCOMPARE(state(*main), fair);
+        main->resultsColumn().undo();
+        QCOMPARE(state(*main), before);
+    }
+
+    void aFairDrawCancelledDrawsNothing_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::newRow("at the commitment") << 1;
+        QTest::newRow("at the words") << 2;
+    }
+    void aFairDrawCancelledDrawsNothing()
+    {
+        QFETCH(int, step);
+        writeLeague(kDefaultLeague, kTen);
+        auto main = makeMain();
+        pick(*main, 3, msOfDay(9, 0, 0, 0));
+        const QStringList before = state(*main);
+        if (step == 2)
+            asker_.answerText(QStringLiteral("OK"));
+        asker_.answerText(std::nullopt);
+        choose(*main, "FairDraw1");
+        QCOMPARE(state(*main), before);
+        QVERIFY(asker_.boxRequests.empty());
+        // Two fair draws never share a secret: each comes from the random source.
+        const QString first = asker_.textRequests[0].text;
+        asker_.answerText(std::nullopt);
+        choose(*main, "FairDraw1");
+        QVERIFY(asker_.textRequests.back().text.startsWith("Fair draw, commitment "));
+        QVERIFY(asker_.textRequests.back().text != first);
     }
 
     // ---- reveal one by one ----------------------------------------------
@@ -339,6 +450,43 @@ private slots:
         QCOMPARE(asker_.boxRequests[0].text, QString("This draw matches: same teams, same instant, same players"));
     }
 
+    // A reroll draws from the teams the draw was made from, whatever is
+    // selected by then, and after an undo from those of the draw undone
+    // to: the copy names that selection, so it checks once it is selected again.
+    void aRerollDrawsFromTheDrawsOwnTeams_data()
+    {
+        QTest::addColumn<bool>("undo");
+        QTest::newRow("selection changed after the draw") << false;
+        QTest::newRow("a draw of another selection undone") << true;
+    }
+    void aRerollDrawsFromTheDrawsOwnTeams()
+    {
+        QFETCH(bool, undo);
+        writeLeague(kDefaultLeague, kBelgianFile);
+        auto main = makeMain();
+        const QList<int> all{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17};
+        pick(*main, 3, msOfDay(20, 15, 3, 250));  // from all 18
+        chooseTeams(*main, {0, 1, 2, 3, 4, 5});
+        if (undo) {
+            pick(*main, 3, msOfDay(20, 16, 0, 0));
+            main->resultsColumn().undo();
+        }
+        QSet<QString> drawnAgain;
+        for (int i = 0; i < 8; ++i) {
+            QVERIFY(reroll(*main, 2));
+            drawnAgain << main->resultsColumn().keuze(2)->text();
+        }
+        QVERIFY2(!(drawnAgain - QSet<QString>(kBelgianSorted.begin(), kBelgianSorted.begin() + 6)).isEmpty(),
+                 "every reroll drew from the six selected now");
+        const QString copied = copiedBy(*main);
+        QVERIFY2(copied.contains("From 18 selected teams"), qPrintable(copied));
+        chooseTeams(*main, all);
+        asker_.answerText(copied);
+        asker_.answerBox(toolkit::BoxAnswer::Ok);
+        choose(*main, "CheckDraw1");
+        QCOMPARE(asker_.boxRequests[0].text, QString("This draw matches: same teams, same instant, same players"));
+    }
+
     void aLoadKeepsTheHistory()
     {
         writeLeague(kDefaultLeague, kTen);
@@ -353,6 +501,15 @@ private slots:
         main->resultsColumn().undo();
         QCOMPARE(state(*main), start);
         main->resultsColumn().redo();
+        QCOMPARE(state(*main), drawn);
+
+        // Their teams are gone with the league: no reroll, and the item says why.
+        QMenu* menu = rightClick(*main, onRow(1));
+        QAction* item = action(*main, "Reroll1");
+        QCOMPARE(item->text(), QString("Draw again for player 1: not after loading another league"));
+        QVERIFY(!item->isEnabled());
+        menu->hide();
+        main->resultsColumn().reroll(1);
         QCOMPARE(state(*main), drawn);
     }
 

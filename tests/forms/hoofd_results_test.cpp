@@ -245,8 +245,8 @@ private slots:
             const QStringList items = shownItems(*menu);
             const QString copyKey = QKeySequence(QKeySequence::Copy).toString(QKeySequence::NativeText);
             QCOMPARE(items, (QStringList{"Drawn at 00:00:00.000 UTC", "--", item, "Copy results\t" + copyKey, "--",
-                                         "Replay a draw...", "--", "Check a draw...", "Reveal one by one",
-                                         "Undo\tCtrl+Z", "Redo\tCtrl+Shift+Z"}));
+                                         "Fair draw with the group...", "Replay a draw...", "--", "Check a draw...",
+                                         "Reveal one by one", "Undo\tCtrl+Z", "Redo\tCtrl+Shift+Z"}));
         }
         menu->hide();
     }

@@ -633,12 +633,12 @@ private slots:
             QTRY_VERIFY(menu->isVisible());
         };
 
-        // Before a draw: nothing to draw again, the replay is there.
+        // Before a draw: nothing to draw again, the fair draw and the replay are there.
         for (int i = 0; i < tabs; ++i)
             press(Qt::Key_Tab);
         const QString focus = focusName();
         open();
-        QCOMPARE(menu->activeAction()->objectName(), QString("Replay1"));  // the first item that can be chosen
+        QCOMPARE(menu->activeAction()->objectName(), QString("FairDraw1"));  // the first item that can be chosen
         press(Qt::Key_Escape);
         QTRY_VERIFY(!menu->isVisible());
         QCOMPARE(focusName(), focus);  // the Tab order is untouched
@@ -657,9 +657,10 @@ private slots:
         const auto now = [&](int k) {
             return QString("Draw again for player %1, now %2").arg(k).arg(main.resultsColumn().keuze(k)->text());
         };
-        QCOMPARE(items, (QStringList{"Drawn at 00:00:00.000 UTC", "--", now(1), now(2), now(3),
-                                     "Copy results\t" + copyKey, "--", "Replay a draw...", "--", "Check a draw...",
-                                     "Reveal one by one", "Undo\tCtrl+Z", "Redo\tCtrl+Shift+Z"}));
+        QCOMPARE(items,
+                 (QStringList{"Drawn at 00:00:00.000 UTC", "--", now(1), now(2), now(3), "Copy results\t" + copyKey,
+                              "--", "Fair draw with the group...", "Replay a draw...", "--", "Check a draw...",
+                              "Reveal one by one", "Undo\tCtrl+Z", "Redo\tCtrl+Shift+Z"}));
         QCOMPARE(menu->activeAction()->text(), now(1));
         press(Qt::Key_Down);
         press(Qt::Key_Return);
@@ -669,7 +670,7 @@ private slots:
 
         open();
         QCOMPARE(menu->actions().at(1)->text(), QString("Drawn again afterwards for player 2"));
-        for (int i = 0; i < 4; ++i)  // past player 2, player 3 and Copy results to the replay
+        for (int i = 0; i < 5; ++i)  // past player 2, player 3, Copy results and the fair draw to the replay
             press(Qt::Key_Down);
         QCOMPARE(menu->activeAction()->objectName(), QString("Replay1"));
         asker_.answerText(QStringLiteral("00:00:00.000"));
