@@ -117,7 +117,12 @@ Tchangeform::Tchangeform(toolkit::Asker& asker, QWidget* parent)
     Edit1 = toolkit::placed(toolkit::makeInFont<QLineEdit>(font(), client_), QStringLiteral("Edit1"),
                             QRect(144, 8, 150, 21));
     Edit1->setAccessibleName(QStringLiteral("Team name"));
+    Edit1->setAccessibleDescription(QStringLiteral("Fill in the team and press +"));
     Label3->setBuddy(Edit1);
+    // A box never set reports its caret as it first takes the focus, before
+    // the focus itself; a screen reader then takes the focus over without a
+    // word. Set once, it has a caret to report from the start.
+    Edit1->clear();
     // The edit box takes dropped text for itself; a league file it passes on.
     Edit1->installEventFilter(this);
     Add = button(client_, QStringLiteral("Add"), QStringLiteral("+"), QRect(352, 8, 25, 25));
@@ -142,6 +147,10 @@ Tchangeform::Tchangeform(toolkit::Asker& asker, QWidget* parent)
     BitBtn1 = toolkit::placed(toolkit::PictureButton::closeButton(client_), QStringLiteral("BitBtn1"),
                               QRect(40, 168, 75, 25));
     BitBtn1->setAccessibleDescription(QStringLiteral("Close the window"));
+    // The list's changes that move no focus: a team added, the list emptied,
+    // the file saved to.
+    Announcer1 = new toolkit::Announcer(client_);
+    Announcer1->setObjectName(QStringLiteral("Announcer1"));
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -197,6 +206,9 @@ void Tchangeform::AddClick()
     Edit1->selectAll();
     // The new row is the last one; show it, whatever is selected.
     Nieuwlist->scrollTo(Nieuwlist->model()->index(static_cast<int>(teams_.count() - 1), 0));
+    Announcer1->announce(QStringLiteral("%1 added as row %2")
+                             .arg(Nieuwlist->model()->index(static_cast<int>(teams_.count() - 1), 0).data().toString())
+                             .arg(teams_.count()));
 }
 
 bool Tchangeform::holdsWindowsNames() const
@@ -211,8 +223,10 @@ void Tchangeform::SaveClick()
 {
     if (!SaveDialog1.execute(asker_))
         return;
-    if (saveTo(SaveDialog1))
+    if (saveTo(SaveDialog1)) {
         showCurrentFile(SaveDialog1.fileName());
+        Announcer1->announce(Label1->text() + QLatin1Char(' ') + SaveDialog1.fileName());
+    }
 }
 
 void Tchangeform::OpenClick()
@@ -235,6 +249,7 @@ void Tchangeform::openLeague(const std::string& fileName)
 void Tchangeform::EmptyClick()
 {
     teams_.clear();
+    Announcer1->announce(Nieuwlist->accessibleName() + QStringLiteral(": empty"));
 }
 
 void Tchangeform::RemoveClick()

@@ -20,6 +20,7 @@ class QMenuBar;
 class QPushButton;
 
 namespace toolkit {
+class Announcer;
 class ListBox;
 class PictureButton;
 class StatusBar;
@@ -92,6 +93,7 @@ private:
     QPushButton* Empty;
     toolkit::StatusBar* StatusBar1;
     toolkit::PictureButton* BitBtn1;
+    toolkit::Announcer* Announcer1;
 
     toolkit::FileDialog SaveDialog1;
     toolkit::FileDialog OpenDialog1;

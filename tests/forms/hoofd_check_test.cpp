@@ -4,6 +4,7 @@
 #include "forms/reveal.h"
 #include "hoofd_fixture.h"
 #include "support/keys.h"
+#include "toolkit/accessible.h"
 
 #include <QPlainTextEdit>
 
@@ -227,10 +228,10 @@ private slots:
             const QString club = main->resultsColumn().keuze(k)->text();
             QCOMPARE(window->shownPlayer(), player);
             QCOMPARE(window->shownClub().trimmed(), QString());
-            QCOMPARE(window->accessibleName(), player);  // what a screen reader hears
+            QCOMPARE(window->spoken(), player);  // what a screen reader hears
             steps[step++ % steps.size()]();
             QCOMPARE(window->shownClub(), club);
-            QCOMPARE(window->accessibleName(), player + ": " + club);
+            QCOMPARE(window->spoken(), player + ": " + club);
             if (k < 3)
                 steps[step++ % steps.size()]();
         }
@@ -305,6 +306,7 @@ private slots:
         QVERIFY(!action(*main, "Undo1")->isEnabled());
         QVERIFY(!action(*main, "CopyResults1")->isEnabled());  // back before the first draw
         QVERIFY(!action(*main, "Reveal1")->isEnabled());
+        QCOMPARE(main->findChild<toolkit::Announcer*>("Announcer1")->text(), QString("Results empty"));
         main->resultsColumn().undo();  // nothing more to undo: nothing happens
         QCOMPARE(state(*main), start);
 
