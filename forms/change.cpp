@@ -225,7 +225,7 @@ void Tchangeform::SaveClick()
         return;
     if (saveTo(SaveDialog1)) {
         showCurrentFile(SaveDialog1.fileName());
-        Announcer1->announce(Label1->text() + QLatin1Char(' ') + SaveDialog1.fileName());
+        announceCurrentFile(SaveDialog1.fileName());
     }
 }
 
@@ -243,7 +243,9 @@ void Tchangeform::openLeague(const std::string& fileName)
         // A file that cannot be read changes nothing and loses nothing.
         return;
     }
-    showCurrentFile(QFile::decodeName(QByteArray::fromStdString(fileName)));
+    const QString shown = QFile::decodeName(QByteArray::fromStdString(fileName));
+    showCurrentFile(shown);
+    announceCurrentFile(shown);
 }
 
 void Tchangeform::EmptyClick()
@@ -340,6 +342,13 @@ bool Tchangeform::saveTo(const toolkit::FileDialog& dialog)
         return false;
     }
     return true;
+}
+
+// The focus stays where it was (a button, a menu), so the list and the file
+// it now stands for are told.
+void Tchangeform::announceCurrentFile(const QString& name)
+{
+    Announcer1->announce(Label1->text() + QLatin1Char(' ') + name);
 }
 
 void Tchangeform::showCurrentFile(const QString& name)

@@ -64,6 +64,7 @@ private:
     // an error box, since the user asked for the save and must know it failed.
     bool saveTo(const toolkit::FileDialog& dialog);
     void showCurrentFile(const QString& name);
+    void announceCurrentFile(const QString& name);
     // True when a name in the list is not UTF-8: the league is in Windows-1252.
     bool holdsWindowsNames() const;
 

@@ -63,10 +63,12 @@ printf '%s\r\n' "Alpha FC" "Beta United" "Gamma Rovers" >"$work/three.lea"
 pid=$!
 
 code=0
-check_program "$pid" "$here/screen_reader_check.py" "$speech" || code=$?
+check_program "$pid" "$here/screen_reader_check.py" "$speech" "$work" || code=$?
 if [ "$code" -ne 0 ]; then
     echo "what Orca said:" >&2
     grep -o "SPEECH OUTPUT: .*" "$speech" | sed 's/^/  /' >&2 || true
+    # SCREEN_READER_KEEP=FILE keeps Orca's whole log, the events it got among them.
+    [ -n "${SCREEN_READER_KEEP:-}" ] && cp "$speech" "$SCREEN_READER_KEEP"
     # Now and then Orca itself stops answering part way (Qt's bridge then
     # logs every key as unanswered) and says nothing more. That is Orca's
     # hang, not what the program told it: one more run in a fresh session,
@@ -82,4 +84,4 @@ if [ "$code" -ne 0 ]; then
     fi
     exit "$code"
 fi
-echo "Orca heard every row, the draw and the results menu"
+echo "Orca heard every step, in the main window, the results menu, the reveal, the check and the editor"
