@@ -198,6 +198,37 @@ private slots:
         QCOMPARE(text, QString("1: Genk\nDrawn at 00:00:00.000 UTC"));
     }
 
+    // The box keys as the rest of a dialog: Tab moves on, Enter answers;
+    // Ctrl+Tab types a tab and Ctrl+Enter starts a line.
+    void theRealQuestionKeysAsADialog()
+    {
+        toolkit::QtAsker asker;
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            auto* edit = dialog->findChild<QPlainTextEdit*>();
+            QVERIFY(edit);
+            edit->setFocus();
+            QTest::keyClicks(edit, "1: Genk");
+            QTest::keyClick(edit, Qt::Key_Return, Qt::ControlModifier);
+            QTest::keyClicks(edit, "2:");
+            QTest::keyClick(edit, Qt::Key_Tab, Qt::ControlModifier);
+            QTest::keyClicks(edit, "Gent");
+            QCOMPARE(edit->toPlainText(), QString("1: Genk\n2:\tGent"));
+            QTest::keyClick(edit, Qt::Key_Tab);
+            QVERIFY(!edit->hasFocus());
+            QVERIFY(dialog->isVisible());
+            edit->setFocus();
+            seen = true;
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+        const std::optional<QString> text = asker.askText(
+            {QStringLiteral("Check a draw"), QStringLiteral("Paste:"), QString(), true});
+        QTRY_VERIFY(seen);
+        QCOMPARE(text, QString("1: Genk\n2:\tGent"));
+    }
+
     // ---- reveal one by one ----------------------------------------------
 
     void revealShowsEachPlayerThenItsClubAndClosesAfterTheLast()

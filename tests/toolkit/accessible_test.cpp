@@ -109,6 +109,68 @@ private slots:
         QCOMPARE(label.front().first->object(), caption);
     }
 
+    // A screen reader builds a line from attribute runs: each must hold the
+    // character asked about, and the last run reach the end of the text, or
+    // its last character is dropped.
+    void lineEditIsReadWhole_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("echo");
+        QTest::addColumn<QString>("read");  // the text and the line read at each offset
+        QTest::newRow("a club") << "Racing Mechelen" << int(QLineEdit::Normal) << "Racing Mechelen";
+        QTest::newRow("a file name") << "Bravo league.lea" << int(QLineEdit::Normal) << "Bravo league.lea";
+        QTest::newRow("one character") << "x" << int(QLineEdit::Normal) << "x";
+        QTest::newRow("empty") << "" << int(QLineEdit::Normal) << "";
+        QTest::newRow("a password is not read") << "secret" << int(QLineEdit::Password) << "";
+    }
+    void lineEditIsReadWhole()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, echo);
+        QFETCH(QString, read);
+        QWidget window;
+        auto* caption = new QLabel(QStringLiteral("Fill in the team :"), &window);
+        auto* edit = new QLineEdit(typed, &window);
+        edit->setEchoMode(QLineEdit::EchoMode(echo));
+        caption->setBuddy(edit);
+        QAccessibleInterface* iface = of(edit);
+        QCOMPARE(iface->role(), QAccessible::EditableText);
+        QCOMPARE(iface->text(QAccessible::Name), QString("Fill in the team :"));
+        QCOMPARE(iface->state().passwordEdit, echo != QLineEdit::Normal);
+        QAccessibleTextInterface* text = iface->textInterface();
+        QVERIFY(text);
+        QVERIFY(iface->editableTextInterface());
+        QCOMPARE(text->characterCount(), int(typed.size()));
+        QCOMPARE(text->text(0, text->characterCount()), read);
+        for (int offset = 0; offset <= typed.size(); ++offset) {
+            int start = -1, end = -1;
+            text->attributes(offset, &start, &end);
+            QVERIFY2(start <= offset && (offset < end || offset == typed.size()),
+                     qPrintable(QString("offset %1: run %2..%3").arg(offset).arg(start).arg(end)));
+            QCOMPARE(end, int(typed.size()));
+            if (offset < typed.size())
+                QCOMPARE(text->textAtOffset(offset, QAccessible::LineBoundary, &start, &end), read);
+        }
+    }
+
+    // What a screen reader changes through the box goes through the box.
+    void lineEditIsChangedAsTheUserWould()
+    {
+        QLineEdit edit(QStringLiteral("Racing Mechelen"));
+        QAccessibleInterface* iface = of(&edit);
+        iface->editableTextInterface()->replaceText(7, 15, QStringLiteral("Genk"));
+        QCOMPARE(edit.text(), QString("Racing Genk"));
+        iface->textInterface()->setSelection(0, 0, 6);
+        QCOMPARE(edit.selectedText(), QString("Racing"));
+        int start = -1, end = -1;
+        iface->textInterface()->selection(0, &start, &end);
+        QCOMPARE(start, 0);
+        QCOMPARE(end, 6);
+        edit.setReadOnly(true);
+        QVERIFY(iface->state().readOnly);
+        QVERIFY(!iface->state().editable);
+    }
+
     void pictureLabelIsAGraphic()
     {
         QLabel label;
