@@ -18,6 +18,13 @@ from atspi_client import (Failure, main, application, check, find, find_all, has
                           type_text, wait_for, window)
 
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\w+)?\s*(?:\{.*\})?\s*$")
+KEY_TAKEN = "KEYBOARD_EVENT:"
+# Orca itself stopped: no key reached it since the step began.
+ORCA_HUNG = 3
+
+
+class OrcaHung(Exception):
+    pass
 
 
 def plain(utterance):
@@ -31,6 +38,8 @@ class Orca:
         self.path = path
         self.offset = 0
         self.heard = []
+        self.keys = 0
+        self.keys_at = {}
 
     def _read(self):
         with open(self.path, "rb") as log:
@@ -42,9 +51,12 @@ class Orca:
             m = SPOKEN.search(line)
             if m:
                 self.heard.append(m.group(1))
+            elif KEY_TAKEN in line:
+                self.keys += 1
 
     def mark(self):
         self._read()
+        self.keys_at[len(self.heard)] = self.keys
         return len(self.heard)
 
     def since(self, mark):
@@ -69,7 +81,15 @@ class Orca:
         try:
             wait_for(f"Orca to say {wanted}", probe, timeout)
         except Failure:
+            self.hung(mark)
             raise Failure(f"Orca did not say {wanted}; it said {self.since(mark)}")
+
+    def hung(self, mark):
+        """A step without a word is the program's fault, unless Orca took no
+        key since it began: then Orca itself has stopped."""
+        self._read()
+        if mark in self.keys_at and self.keys == self.keys_at[mark] and not self.since(mark):
+            raise OrcaHung(f"Orca took no key since the step began; it said {self.heard[-5:]} before")
 
     def hears_whole(self, mark, part, timeout=10.0):
         """Waits until Orca has said something that holds all of `part`: a
@@ -77,6 +97,7 @@ class Orca:
         try:
             wait_for(f"Orca to say '{part}'", lambda: any(part in u for u in self.since(mark)) or None, timeout)
         except Failure:
+            self.hung(mark)
             raise Failure(f"Orca never said all of '{part}'; it said {self.since(mark)}")
 
     def reads(self, keys, part, timeout=10.0):
@@ -330,5 +351,13 @@ def run():
     key("alt+F4")
 
 
+def run_or_hang():
+    try:
+        run()
+    except OrcaHung as hung:
+        print(f"ORCA HUNG: {hung}", file=sys.stderr)
+        sys.exit(ORCA_HUNG)
+
+
 if __name__ == "__main__":
-    main(run)
+    main(run_or_hang)

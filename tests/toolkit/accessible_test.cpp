@@ -2,6 +2,7 @@
 // What the toolkit's controls tell assistive technology, read back through
 // Qt's accessibility interfaces as the platform bridge reads them.
 #include "toolkit/accessible.h"
+#include "toolkit/menukeys.h"
 #include "toolkit/messagebox.h"
 #include "toolkit/statusbar.h"
 
@@ -35,6 +36,23 @@ void recordShow(QAccessibleEvent* event)
 {
     if (event->object() == announcerShown && event->type() == QAccessible::ObjectShow)
         shownWith << event->accessibleInterface()->text(QAccessible::Name);
+}
+
+// Where assistive technology was told the focus went, as object and child.
+QList<QPair<const QObject*, int>> focusTold;
+void recordFocus(QAccessibleEvent* event)
+{
+    if (event->type() == QAccessible::Focus)
+        focusTold << qMakePair(static_cast<const QObject*>(event->object()), event->child());
+}
+
+// The bus wrapper asks for the bridge, which comes on once the event loop
+// runs; without the wrapper there is none.
+bool bridgeOn()
+{
+    if (qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
+        return QTest::qWaitFor([] { return QAccessible::isActive(); });
+    return QAccessible::isActive();
 }
 }  // namespace
 
@@ -285,11 +303,7 @@ private slots:
     // announced together (one step of the user), the last.
     void announcerIsShownForEachText()
     {
-        // The bus wrapper asks for the bridge, which comes on once the event
-        // loop runs; without the wrapper there is none.
-        if (qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
-            QTRY_VERIFY(QAccessible::isActive());
-        else if (!QAccessible::isActive())
+        if (!bridgeOn())
             QSKIP("needs the accessibility bridge: ctest runs this as accessible_announcer");
         QWidget window;
         auto* announcer = new toolkit::Announcer(&window);
@@ -308,6 +322,37 @@ private slots:
         QTest::qWait(2 * toolkit::Announcer::kSettleMs);
         QAccessible::installUpdateHandler(nullptr);
         QCOMPARE(shownWith, QStringList({"Player 1 Genk", "Player 1 Genk", "Player 1 Aalst"}));
+    }
+
+    // Right from an open menu opens the next, and Qt then tells of the focus
+    // going back to the control that had it: the menu that opened is told last.
+    void menuOpenedByAnArrowIsToldLast()
+    {
+        if (!bridgeOn())
+            QSKIP("needs the accessibility bridge: ctest runs this as accessible_menus");
+        TWindow window;
+        QMenuBar* bar = window.menuBar();
+        QMenu* league = bar->addMenu(QStringLiteral("League"));
+        league->addAction(QStringLiteral("Load"));
+        QMenu* info = bar->addMenu(QStringLiteral("Info"));
+        info->addAction(QStringLiteral("Help"));
+        auto* pick = new QPushButton(QStringLiteral("Pick"), &window);
+        window.setCentralWidget(pick);
+        toolkit::addMenuBarKeys(bar);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        pick->setFocus();
+        QAccessible::installUpdateHandler(recordFocus);
+        auto restore = qScopeGuard([] { QAccessible::installUpdateHandler(nullptr); });
+
+        bar->setActiveAction(league->menuAction());  // as F10 does
+        QTRY_VERIFY(league->isVisible());
+        focusTold.clear();
+        QTest::keyClick(league, Qt::Key_Right);
+        QTRY_VERIFY(info->isVisible());
+        QTRY_VERIFY(!focusTold.isEmpty() && focusTold.last() == qMakePair(static_cast<const QObject*>(bar), 1));
+        QTest::qWait(50);
+        QCOMPARE(focusTold.last(), qMakePair(static_cast<const QObject*>(bar), 1));
     }
 };
 
