@@ -292,15 +292,17 @@ std::optional<QString> QtAsker::askText(const TextRequest& request)
     // follow Qt's translation.
     dialog.setOkButtonText(QStringLiteral("OK"));
     dialog.setCancelButtonText(QStringLiteral("Cancel"));
-    // Qt's box has no name of its own; the question is its caption.
-    for (QWidget* box : dialog.findChildren<QWidget*>())
-        if (qobject_cast<QLineEdit*>(box) || qobject_cast<QPlainTextEdit*>(box))
-            box->setAccessibleName(boxName(request.label));
-    if (request.multiLine)
+    // Qt's box has no name of its own; the question is its caption. Only the
+    // box of the kind asked for is shown.
+    if (request.multiLine) {
         if (auto* box = dialog.findChild<QPlainTextEdit*>()) {
+            box->setAccessibleName(boxName(request.label));
             box->setAccessibleDescription(QStringLiteral("Enter: OK. Ctrl+Enter: a new line. Ctrl+Tab: a tab."));
             new PastedTextKeys(box, &dialog);
         }
+    } else if (auto* box = dialog.findChild<QLineEdit*>()) {
+        box->setAccessibleName(boxName(request.label));
+    }
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.textValue();

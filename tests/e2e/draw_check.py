@@ -53,8 +53,9 @@ def check_draw(app, main):
     """Check a draw... with the text it offers; the answer box's text."""
     choose(main, "Check a draw...")
     ask = window(app, "dialog", "Check a draw")
-    # The question above it reads as text too; the edit box has no name.
-    field = wait_for("the pasted draw", lambda: next((t for t in find_all(ask, "text") if not t.name), None))
+    # The question above it reads as text too; the edit box is named by it.
+    question = "Paste the draw as it was copied (Copy results), rows, time and selection"
+    field = wait_for("the pasted draw", lambda: next((t for t in find_all(ask, "text") if t.name == question), None))
     offered = text(field)
     click(find(ask, "push button", "OK"))
     gone(app, "dialog", "Check a draw")
