@@ -331,6 +331,17 @@ class WindowAccessible : public QAccessibleWidget {
 public:
     WindowAccessible(QWidget* window, QAccessible::Role role) : QAccessibleWidget(window, role) {}
 
+    // A dialog that fills the screen is a window to the user, and a screen
+    // reader reads a dialog's whole text again before each news from within
+    // it (Orca 43), a window's not.
+    QAccessible::Role role() const override
+    {
+        if (QAccessibleWidget::role() == QAccessible::Dialog &&
+            (widget()->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+            return QAccessible::Window;
+        return QAccessibleWidget::role();
+    }
+
     int childCount() const override { return QAccessibleWidget::childCount() + static_cast<int>(popups().size()); }
 
     QAccessibleInterface* child(int index) const override

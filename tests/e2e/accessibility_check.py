@@ -182,7 +182,7 @@ def results_by_keys(app, main, league, drawn):
     print("-- Reveal one by one by keys alone: each revealed pair is announced")
     popup, items = results_popup(main)
     choose(items, "Reveal one by one")
-    reveal = window(app, "dialog", "Reveal one by one")
+    reveal = window(app, "frame", "Reveal one by one")
     extents = wait_for("the reveal window maximised", lambda: (
         lambda e: e if e.width >= 1200 and e.height >= 900 else None)(
             reveal.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)))
@@ -195,7 +195,7 @@ def results_by_keys(app, main, league, drawn):
     key("Return")
     wait_for("player 2 spoken", lambda: announcer.name == "Player 2")
     key("Escape")
-    gone(app, "dialog", "Reveal one by one")
+    gone(app, "frame", "Reveal one by one")
 
 
 def help_and_info(app, main):

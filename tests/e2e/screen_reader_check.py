@@ -323,8 +323,9 @@ def editor(orca, app, work):
     announced(orca, ("space",), "League teams: empty")
 
     print("-- Open: the name typed is read whole, the file opened said; arrows in the list name the rows")
-    orca.after(("alt+l",), "Open")
-    orca.after(("o",), "Open a League file dialog Files of type:")
+    orca.after(("F10",), "League")
+    orca.after(("Down",), "Open")
+    orca.after(("Return",), "Open a League file dialog Files of type:")
     type_text("three.lea")
     orca.after(("shift+Tab",), "Files tree")
     orca.reads(("Tab",), "three.lea")

@@ -202,6 +202,17 @@ private slots:
         QCOMPARE(iface->imageInterface()->imageSize(), QSize(16, 16));
     }
 
+    // A dialog of ours is a dialog, but one that fills the screen is a window.
+    void screenFillingDialogIsAWindow()
+    {
+        TDialog dialog;
+        QCOMPARE(of(&dialog)->role(), QAccessible::Dialog);
+        dialog.setWindowState(Qt::WindowMaximized);
+        QCOMPARE(of(&dialog)->role(), QAccessible::Window);
+        dialog.setWindowState(Qt::WindowNoState);
+        QCOMPARE(of(&dialog)->role(), QAccessible::Dialog);
+    }
+
     void statusBarIsAStatusBar()
     {
         toolkit::StatusBar bar({{100, toolkit::Bevel::Sunken, Qt::AlignLeft, QStringLiteral("credit")},
