@@ -275,7 +275,11 @@ def menu_bar(orca):
     orca.after(("Right",), "Info")
     orca.after(("Down",), "Coming Soon")
     orca.after(("Left",), "League")
-    orca.after(("Escape", "Escape"), "Pick push button")
+    # The first Escape closes the menu and leaves its title marked, which
+    # says nothing new; the second leaves the bar.
+    key("Escape")
+    time.sleep(0.5)
+    orca.after(("Escape",), "Pick push button")
 
 
 def coming_soon(orca):
