@@ -118,7 +118,12 @@ Tchangeform::Tchangeform(toolkit::Asker& asker, QWidget* parent)
     Edit1 = toolkit::placed(toolkit::makeInFont<QLineEdit>(font(), client_), QStringLiteral("Edit1"),
                             QRect(144, 8, 150, 21));
     Edit1->setAccessibleName(QStringLiteral("Team name"));
+    Edit1->setAccessibleDescription(QStringLiteral("Fill in the team and press +"));
     Label3->setBuddy(Edit1);
+    // A box never set reports its caret as it first takes the focus, before
+    // the focus itself; a screen reader then takes the focus over without a
+    // word. Set once, it has a caret to report from the start.
+    Edit1->clear();
     // The edit box takes dropped text for itself; a league file it passes on.
     Edit1->installEventFilter(this);
     Add = button(client_, QStringLiteral("Add"), QStringLiteral("+"), QRect(352, 8, 25, 25));
@@ -143,6 +148,10 @@ Tchangeform::Tchangeform(toolkit::Asker& asker, QWidget* parent)
     BitBtn1 = toolkit::placed(toolkit::PictureButton::closeButton(client_), QStringLiteral("BitBtn1"),
                               QRect(40, 168, 75, 25));
     BitBtn1->setAccessibleDescription(QStringLiteral("Close the window"));
+    // The list's changes that move no focus: a team added, the list emptied,
+    // the file saved to.
+    Announcer1 = new toolkit::Announcer(client_);
+    Announcer1->setObjectName(QStringLiteral("Announcer1"));
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -198,6 +207,9 @@ void Tchangeform::AddClick()
     Edit1->selectAll();
     // The new row is the last one; show it, whatever is selected.
     Nieuwlist->scrollTo(Nieuwlist->model()->index(static_cast<int>(teams_.count() - 1), 0));
+    Announcer1->announce(QStringLiteral("%1 added as row %2")
+                             .arg(Nieuwlist->model()->index(static_cast<int>(teams_.count() - 1), 0).data().toString())
+                             .arg(teams_.count()));
 }
 
 bool Tchangeform::holdsWindowsNames() const
@@ -214,8 +226,10 @@ void Tchangeform::SaveClick()
         return;
     if (offerLeftoverCopy(SaveDialog1.fileNameBytes()))
         return;
-    if (saveTo(SaveDialog1))
+    if (saveTo(SaveDialog1)) {
         showCurrentFile(SaveDialog1.fileName());
+        announceCurrentFile(SaveDialog1.fileName());
+    }
 }
 
 void Tchangeform::OpenClick()
@@ -232,7 +246,9 @@ void Tchangeform::openLeague(const std::string& fileName)
         // A file that cannot be read changes nothing and loses nothing.
         return;
     }
-    showCurrentFile(QFile::decodeName(QByteArray::fromStdString(fileName)));
+    const QString shown = QFile::decodeName(QByteArray::fromStdString(fileName));
+    showCurrentFile(shown);
+    announceCurrentFile(shown);
     offerLeftoverCopy(fileName);
 }
 
@@ -261,7 +277,9 @@ bool Tchangeform::offerLeftoverCopy(const std::string& fileName)
         } catch (const league::LeagueError&) {
             return false;
         }
-        showCurrentFile(QFile::decodeName(QByteArray::fromStdString(fileName)));
+        const QString shown = QFile::decodeName(QByteArray::fromStdString(fileName));
+        showCurrentFile(shown);
+        announceCurrentFile(shown);
         return true;
     }
     return false;
@@ -270,6 +288,7 @@ bool Tchangeform::offerLeftoverCopy(const std::string& fileName)
 void Tchangeform::EmptyClick()
 {
     teams_.clear();
+    Announcer1->announce(Nieuwlist->accessibleName() + QStringLiteral(": empty"));
 }
 
 void Tchangeform::RemoveClick()
@@ -360,6 +379,13 @@ bool Tchangeform::saveTo(const toolkit::FileDialog& dialog)
         return false;
     }
     return true;
+}
+
+// The focus stays where it was (a button, a menu), so the list and the file
+// it now stands for are told.
+void Tchangeform::announceCurrentFile(const QString& name)
+{
+    Announcer1->announce(Label1->text() + QLatin1Char(' ') + name);
 }
 
 void Tchangeform::showCurrentFile(const QString& name)

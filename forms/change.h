@@ -23,6 +23,7 @@ class QMenuBar;
 class QPushButton;
 
 namespace toolkit {
+class Announcer;
 class ListBox;
 class PictureButton;
 class StatusBar;
@@ -70,6 +71,7 @@ private:
     // open it. True when the copy was opened into the list.
     bool offerLeftoverCopy(const std::string& fileName);
     void showCurrentFile(const QString& name);
+    void announceCurrentFile(const QString& name);
     // True when a name in the list is not UTF-8: the league is in Windows-1252.
     bool holdsWindowsNames() const;
 
@@ -100,6 +102,7 @@ private:
     QPushButton* Empty;
     toolkit::StatusBar* StatusBar1;
     toolkit::PictureButton* BitBtn1;
+    toolkit::Announcer* Announcer1;
 
     toolkit::FileDialog SaveDialog1;
     toolkit::FileDialog OpenDialog1;

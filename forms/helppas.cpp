@@ -78,6 +78,7 @@ THelp::THelp(toolkit::Asker& asker, QWidget* parent) : QDialog(parent), asker_(a
     Memo1->setTabChangesFocus(true);
     Memo1->setPlainText(QStringLiteral("Memo1"));
     Memo1->setAccessibleName(QStringLiteral("Help text"));
+    Memo1->setAccessibleDescription(QStringLiteral("The help from readme.txt. Ctrl+Enter: a new line."));
 
     BitBtn1 = toolkit::placed(toolkit::PictureButton::closeButton(this), QStringLiteral("BitBtn1"),
                               QRect(640, 104, 75, 25));

@@ -515,9 +515,11 @@ void ResultsColumn::restore(std::optional<Shown> state)
         setPlayers_(state->players);
     draw_.resumeGenerator(state->generator);
     showAll();
-    // What came back is said as a new draw would be.
+    // What came back is said as a new draw would be; the empty column too.
     if (last_)
         announceDraw();
+    else
+        Announcer1->announce(QStringLiteral("Results empty"));
 }
 
 void ResultsColumn::checkDraw()

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "forms/reveal.h"
 
-#include <QAccessible>
+#include "toolkit/accessible.h"
+
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
@@ -70,6 +71,8 @@ RevealWindow::RevealWindow(std::vector<Row> rows, const QString& instant, QWidge
     InstantLabel1->setText(instant);
     HintLabel1 = makeLine(this, QStringLiteral("HintLabel1"), kSmallInk);
     HintLabel1->setText(QStringLiteral("Space, Enter or a click: next    Escape: close"));
+    Announcer1 = new toolkit::Announcer(this);
+    Announcer1->setObjectName(QStringLiteral("Announcer1"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addStretch(2);
@@ -91,6 +94,11 @@ QString RevealWindow::shownClub() const
     return ClubLabel1->text();
 }
 
+QString RevealWindow::spoken() const
+{
+    return Announcer1->text();
+}
+
 void RevealWindow::advance()
 {
     if (step_ + 1 >= 2 * rows_.size()) {
@@ -110,12 +118,10 @@ void RevealWindow::showStep()
     PlayerLabel1->setText(row.player);
     // The club's line keeps its height while hidden, so nothing jumps.
     ClubLabel1->setText(withClub ? row.club : QStringLiteral(" "));
-    // The window keeps the focus; a screen reader reads its name as it
-    // changes, so the name is what has just appeared.
-    const QString spoken = withClub ? row.player + QStringLiteral(": ") + row.club : row.player;
-    setAccessibleName(spoken);
-    QAccessibleEvent event(this, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&event);
+    // The window keeps the focus, so what has just appeared is announced:
+    // a window renamed is not read out (Qt 6.4 sends the window, not its new
+    // name, with the change).
+    Announcer1->announce(withClub ? row.player + QStringLiteral(": ") + row.club : row.player);
     fitFonts();
 }
 

@@ -13,6 +13,9 @@
 #include <vector>
 
 class QLabel;
+namespace toolkit {
+class Announcer;
+}
 
 class RevealWindow : public QDialog {
     Q_OBJECT
@@ -27,9 +30,10 @@ public:
     // The next half step: the club of the player shown, or the next player;
     // after the last club, closes the window.
     void advance();
-    // What is on screen and what a screen reader was last given.
+    // What is on screen, and what a screen reader was last given.
     QString shownPlayer() const;
     QString shownClub() const;
+    QString spoken() const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -48,4 +52,5 @@ private:
     QLabel* ClubLabel1 = nullptr;
     QLabel* InstantLabel1 = nullptr;
     QLabel* HintLabel1 = nullptr;
+    toolkit::Announcer* Announcer1 = nullptr;
 };

@@ -8,10 +8,12 @@
 #include <QAccessibleWidget>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QTextDocumentFragment>
 #include <QTimer>
+#include <QValidator>
 
 #include <algorithm>
 
@@ -140,6 +142,172 @@ private:
     }
 };
 
+// A one-line box as Qt's own reads it, but for its attribute runs: Qt 6.4's
+// are empty wherever asked, and a screen reader that builds the line from
+// them (Orca 43) drops its last character. The box has no attributes, so its
+// whole text is one run.
+class LineEditAccessible : public QAccessibleWidget,
+                           public QAccessibleTextInterface,
+                           public QAccessibleEditableTextInterface {
+public:
+    explicit LineEditAccessible(QLineEdit* edit) : QAccessibleWidget(edit, QAccessible::EditableText)
+    {
+        addControllingSignal(QStringLiteral("textChanged(const QString&)"));
+        addControllingSignal(QStringLiteral("returnPressed()"));
+    }
+
+    QLineEdit* edit() const { return static_cast<QLineEdit*>(widget()); }
+    bool hidden() const { return edit()->echoMode() != QLineEdit::Normal; }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        if (type == QAccessible::EditableTextInterface)
+            return static_cast<QAccessibleEditableTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.editable = !edit()->isReadOnly();
+        state.readOnly = edit()->isReadOnly();
+        state.passwordEdit = hidden();
+        state.selectableText = true;
+        return state;
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        QString str;
+        if (t == QAccessible::Value && edit()->echoMode() != QLineEdit::NoEcho)
+            str = hidden() ? QString(edit()->text().size(), QLatin1Char('*')) : edit()->text();
+        if (str.isEmpty())
+            str = QAccessibleWidget::text(t);
+        if (str.isEmpty() && t == QAccessible::Description)
+            str = edit()->placeholderText();
+        return str;
+    }
+
+    void setText(QAccessible::Text t, const QString& text) override
+    {
+        if (t != QAccessible::Value) {
+            QAccessibleWidget::setText(t, text);
+            return;
+        }
+        QString value = text;
+        int at = 0;
+        if (edit()->validator() && edit()->validator()->validate(value, at) != QValidator::Acceptable)
+            return;
+        edit()->setText(value);
+    }
+
+    QString attributes(int, int* start, int* end) const override
+    {
+        *start = 0;
+        *end = characterCount();
+        return {};
+    }
+
+    QString text(int start, int end) const override
+    {
+        if (hidden() || start > end)
+            return {};
+        return edit()->text().mid(start, end - start);
+    }
+    int characterCount() const override { return static_cast<int>(edit()->text().size()); }
+
+    // A password is not read out by words or lines either.
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override
+    {
+        if (hidden())
+            return none(start, end);
+        return QAccessibleTextInterface::textBeforeOffset(atCursor(offset), type, start, end);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override
+    {
+        if (hidden())
+            return none(start, end);
+        return QAccessibleTextInterface::textAfterOffset(atCursor(offset), type, start, end);
+    }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override
+    {
+        if (hidden())
+            return none(start, end);
+        return QAccessibleTextInterface::textAtOffset(atCursor(offset), type, start, end);
+    }
+
+    void selection(int index, int* start, int* end) const override
+    {
+        *start = *end = 0;
+        if (index != 0 || !edit()->hasSelectedText())
+            return;
+        *start = edit()->selectionStart();
+        *end = *start + static_cast<int>(edit()->selectedText().size());
+    }
+    int selectionCount() const override { return edit()->hasSelectedText() ? 1 : 0; }
+    void addSelection(int start, int end) override { setSelection(0, start, end); }
+    void removeSelection(int index) override
+    {
+        if (index == 0)
+            edit()->deselect();
+    }
+    void setSelection(int index, int start, int end) override
+    {
+        if (index == 0)
+            edit()->setSelection(start, end - start);
+    }
+    int cursorPosition() const override { return edit()->cursorPosition(); }
+    void setCursorPosition(int position) override { edit()->setCursorPosition(position); }
+    void scrollToSubstring(int start, int end) override
+    {
+        edit()->setCursorPosition(end);
+        edit()->setCursorPosition(start);
+    }
+
+    // Where Qt's own takes the x of a character from the box's private
+    // layout, this one measures the text before it from where the caret
+    // stands, which holds however far the box has scrolled.
+    QRect characterRect(int offset) const override
+    {
+        const QString ch = text(offset, offset + 1);
+        if (ch.isEmpty())
+            return {};
+        const QFontMetrics metrics(edit()->font());
+        const QString all = edit()->text();
+        const int caret = edit()->cursorPosition();
+        const int caretX = caretLeft();
+        const int x = caretX + metrics.horizontalAdvance(all.left(offset)) - metrics.horizontalAdvance(all.left(caret));
+        const int width = metrics.horizontalAdvance(ch);
+        if (width == 0)
+            return {};
+        const QRect local(x, (edit()->height() - metrics.height()) / 2, width, metrics.height());
+        return QRect(edit()->mapToGlobal(local.topLeft()), local.size());
+    }
+    int offsetAtPoint(const QPoint& point) const override
+    {
+        return edit()->cursorPositionAt(edit()->mapFromGlobal(point));
+    }
+
+    void deleteText(int start, int end) override { edit()->setText(edit()->text().remove(start, end - start)); }
+    void insertText(int offset, const QString& text) override { edit()->setText(edit()->text().insert(offset, text)); }
+    void replaceText(int start, int end, const QString& text) override
+    {
+        edit()->setText(edit()->text().replace(start, end - start, text));
+    }
+
+private:
+    int atCursor(int offset) const { return offset == -2 ? cursorPosition() : offset; }
+    static QString none(int* start, int* end)
+    {
+        *start = *end = -1;
+        return {};
+    }
+    // The caret's x in the box: the input method's rectangle is the caret's.
+    int caretLeft() const { return edit()->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(); }
+};
+
 // A message box is an alert: a screen reader reads it out when it appears,
 // the message as its description.
 class MessageBoxAccessible : public QAccessibleWidget {
@@ -162,6 +330,17 @@ public:
 class WindowAccessible : public QAccessibleWidget {
 public:
     WindowAccessible(QWidget* window, QAccessible::Role role) : QAccessibleWidget(window, role) {}
+
+    // A dialog that fills the screen is a window to the user, and a screen
+    // reader reads a dialog's whole text again before each news from within
+    // it (Orca 43), a window's not.
+    QAccessible::Role role() const override
+    {
+        if (QAccessibleWidget::role() == QAccessible::Dialog &&
+            (widget()->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+            return QAccessible::Window;
+        return QAccessibleWidget::role();
+    }
 
     int childCount() const override { return QAccessibleWidget::childCount() + static_cast<int>(popups().size()); }
 
@@ -229,6 +408,9 @@ QAccessibleInterface* makeInterface(const QString& className, QObject* object)
         // Asked for as the label is made, before its text format or picture is set.
         return new LabelAccessible(static_cast<QLabel*>(widget));
     }
+    // The spin box's own line is read through the spin box, as in Qt.
+    if (className == QLatin1String("QLineEdit") && object->objectName() != QLatin1String("qt_spinbox_lineedit"))
+        return new LineEditAccessible(static_cast<QLineEdit*>(widget));
     if (className == QLatin1String(StatusBar::staticMetaObject.className()))
         return new QAccessibleWidget(widget, QAccessible::StatusBar);
     if (className == QLatin1String(MessageBox::staticMetaObject.className()))

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What assistive technology (screen readers, accessibility-based test
 // clients) gets from our controls beyond Qt's defaults: plain-text labels are
-// read as text, our status bar is a status bar, our message box an alert.
+// read as text, one-line boxes read whole, our status bar is a status bar,
+// our message box an alert.
 #pragma once
 
 #include <QString>

@@ -179,20 +179,23 @@ def results_by_keys(app, main, league, drawn):
     wait_for("the draw as it was", lambda: teams() == drawn[:3])
     check(results.description == f"Replay of the draw at {instant} UTC", f"after the replay '{results.description}'")
 
-    print("-- Reveal one by one by keys alone: the revealed pair is the focused window's name")
+    print("-- Reveal one by one by keys alone: each revealed pair is announced")
     popup, items = results_popup(main)
     choose(items, "Reveal one by one")
-    reveal = window(app, "dialog", "Player 1")
+    reveal = window(app, "frame", "Reveal one by one")
     extents = wait_for("the reveal window maximised", lambda: (
         lambda e: e if e.width >= 1200 and e.height >= 900 else None)(
             reveal.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)))
     print(f"   {extents.width}x{extents.height} on a 1280x1024 screen")
+    announcer = next(iter(find_all(reveal, "notification")), None)
+    check(announcer is not None, "the reveal window has no announcer")
+    wait_for("player 1 spoken", lambda: announcer.name == "Player 1")
     key("space")
-    wait_for("player 1's club spoken", lambda: reveal.name == f"Player 1: {drawn[0]}")
+    wait_for("player 1's club spoken", lambda: announcer.name == f"Player 1: {drawn[0]}")
     key("Return")
-    wait_for("player 2 spoken", lambda: reveal.name == "Player 2")
+    wait_for("player 2 spoken", lambda: announcer.name == "Player 2")
     key("Escape")
-    gone(app, "dialog", "Player 2")
+    gone(app, "frame", "Reveal one by one")
 
 
 def help_and_info(app, main):

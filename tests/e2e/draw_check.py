@@ -51,17 +51,14 @@ def choose(main, item):
     key(*(["Down"] * items.index(found)), "Return")
 
 
-def unnamed_text(dialog):
-    # The question above it reads as text too; the edit box has no name.
-    return wait_for("the edit box", lambda: next((t for t in find_all(dialog, "text") if not t.name), None))
-
-
 def check_draw(app, main, edit=None):
     """Check a draw... with the text it offers, or with one character of it
     typed over: edit(text) gives where and which; the answer box's text."""
     choose(main, "Check a draw...")
     ask = window(app, "dialog", "Check a draw")
-    field = unnamed_text(ask)
+    # The question above it reads as text too; the edit box is named by it.
+    question = "Paste the draw as it was copied (Copy results), rows, time and selection"
+    field = wait_for("the pasted draw", lambda: next((t for t in find_all(ask, "text") if t.name == question), None))
     offered = text(field)
     if edit is not None:
         at, character = edit(offered)
@@ -129,7 +126,7 @@ def run():
             (d for d in find_all(app_a, "dialog", "Fair draw with the group")
              if any(t.name.startswith("2. ") for t in find_all(d, "text"))), None))
         type_text("pancake")
-        key("Return")  # a new line in the box, which takes Return for itself
+        key("ctrl+Return")  # a new line in the box: Return alone answers it
         type_text("42")
         click(find(words, "push button", "OK"))
         gone(app_a, "dialog", "Fair draw with the group")

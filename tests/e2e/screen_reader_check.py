@@ -6,7 +6,7 @@ its debug log (the `SPEECH OUTPUT: '...'` lines) as it says it. The rows and
 texts Orca should speak are read from the accessibility tree, so the check
 holds for whatever league the program shows. Qt's own file dialog, opened in
 the same run, is the control: a list Orca is known to read.
-usage: screen_reader_check.py ORCA_DEBUG_FILE
+usage: screen_reader_check.py ORCA_DEBUG_FILE WORK_FOLDER
 """
 import re
 import sys
@@ -18,6 +18,13 @@ from atspi_client import (Failure, main, application, check, find, find_all, has
                           type_text, wait_for, window)
 
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\w+)?\s*(?:\{.*\})?\s*$")
+KEY_TAKEN = "KEYBOARD_EVENT:"
+# Orca itself stopped: no key reached it since the step began.
+ORCA_HUNG = 3
+
+
+class OrcaHung(Exception):
+    pass
 
 
 def plain(utterance):
@@ -31,6 +38,8 @@ class Orca:
         self.path = path
         self.offset = 0
         self.heard = []
+        self.keys = 0
+        self.keys_at = {}
 
     def _read(self):
         with open(self.path, "rb") as log:
@@ -42,9 +51,12 @@ class Orca:
             m = SPOKEN.search(line)
             if m:
                 self.heard.append(m.group(1))
+            elif KEY_TAKEN in line:
+                self.keys += 1
 
     def mark(self):
         self._read()
+        self.keys_at[len(self.heard)] = self.keys
         return len(self.heard)
 
     def since(self, mark):
@@ -69,7 +81,30 @@ class Orca:
         try:
             wait_for(f"Orca to say {wanted}", probe, timeout)
         except Failure:
+            self.hung(mark)
             raise Failure(f"Orca did not say {wanted}; it said {self.since(mark)}")
+
+    def hung(self, mark):
+        """A step without a word is the program's fault, unless Orca took no
+        key since it began: then Orca itself has stopped."""
+        self._read()
+        if mark in self.keys_at and self.keys == self.keys_at[mark] and not self.since(mark):
+            raise OrcaHung(f"Orca took no key since the step began; it said {self.heard[-5:]} before")
+
+    def hears_whole(self, mark, part, timeout=10.0):
+        """Waits until Orca has said something that holds all of `part`: a
+        text read short by a character does not."""
+        try:
+            wait_for(f"Orca to say '{part}'", lambda: any(part in u for u in self.since(mark)) or None, timeout)
+        except Failure:
+            self.hung(mark)
+            raise Failure(f"Orca never said all of '{part}'; it said {self.since(mark)}")
+
+    def reads(self, keys, part, timeout=10.0):
+        """Presses keys and waits for Orca to say all of `part`."""
+        mark = self.mark()
+        key(*keys)
+        self.hears_whole(mark, part, timeout)
 
     def after(self, keys, *wanted, timeout=10.0):
         """Presses keys (xdotool names) and waits for Orca to say `wanted`."""
@@ -172,6 +207,7 @@ def main_window(orca, app, main):
     orca.hears(mark, ["notification Replay: " + ", ".join(f"Player {k} {t}" for k, t in enumerate(teams, 1))])
     check(drawn(main, 4) == teams, f"the replay gave {drawn(main, 4)}, want {teams}")
     wait_for("the focus back on Pick", lambda: has_state(pick, pyatspi.STATE_FOCUSED))
+    return teams
 
 
 def file_dialog_list(orca, keys):
@@ -189,17 +225,116 @@ def control(orca):
     orca.after(("Escape",), "Load League push button")
 
 
-def editor(orca, app):
-    print("-- arrows in the editor's list name the rows")
-    orca.after(("alt",), "League")
+def announced(orca, keys, text, timeout=10.0):
+    """Presses keys and waits for the program's announcer to say `text`."""
+    orca.after(keys, "notification " + text, timeout=timeout)
+
+
+def results_menu_item(orca, teams, ups, item):
+    """The results menu by keys, `ups` presses of Up from its top: past the
+    end it wraps to Undo, Reveal, Check and Replay."""
+    orca.after(("shift+F10",), f"Draw again for player 1, now {teams[0]}")
+    orca.after(("Up",) * ups, item)
+
+
+def check_a_draw(orca, app, main, teams):
+    print("-- Check a draw: the box is named by its question, Tab reaches OK, the answer is read")
+    key("ctrl+c")
+    results_menu_item(orca, teams, 3, "Check a draw...")
+    orca.after(("Return",), "Check a draw dialog",
+               "Paste the draw as it was copied (Copy results), rows, time and selection text")
+    orca.after(("Tab",), "OK push button")
+    orca.after(("space",), "This draw matches: same teams, same instant, same players")
+    orca.after(("Return",), "Pick push button")
+
+
+def reveal(orca, teams):
+    print("-- Reveal one by one: every player, then its club, to the last")
+    results_menu_item(orca, teams, 2, "Reveal one by one")
+    announced(orca, ("Return",), "Player 1")
+    for k, team in enumerate(teams, 1):
+        announced(orca, ("space",), f"Player {k}: {team}")
+        if k < len(teams):
+            announced(orca, ("space",), f"Player {k + 1}")
+    orca.after(("space",), "Pick push button")
+
+
+def undo_to_empty(orca):
+    print("-- Undo back before the first draw: the empty results are said")
+    # The replay, the new draw for player 2, then the first draw.
+    for _ in range(2):
+        mark = orca.mark()
+        key("ctrl+z")
+        wait_for("a draw said again", lambda: any(u.startswith("notification Player 1 ") for u in orca.since(mark)))
+    announced(orca, ("ctrl+z",), "Results empty")
+
+
+def menu_bar(orca):
+    print("-- the menu bar: Right and Left say the menu that opened")
+    orca.after(("F10",), "League")
+    orca.after(("Right",), "Info")
+    orca.after(("Down",), "Coming Soon")
+    orca.after(("Left",), "League")
+    # The first Escape closes the menu and leaves its title marked, which
+    # says nothing new; the second leaves the bar.
+    key("Escape")
+    time.sleep(0.5)
+    orca.after(("Escape",), "Pick push button")
+
+
+def coming_soon(orca):
+    print("-- Coming soon: its web address read whole")
+    orca.after(("F10",), "League")
+    orca.after(("Right",), "Info")
+    orca.after(("Down",), "Coming Soon")
+    orca.reads(("Return",), "www.example.org/teampicker")
+    orca.after(("alt+F4",), "Pick push button")
+
+
+def editor(orca, app, work):
+    print("-- the editor: a club typed is read whole, each club added is said")
+    orca.after(("F10",), "League")
     orca.after(("Down",), "Load")
     orca.after(("Down",), "Change/Create")
     orca.after(("Return",), "League teams")
     editor = window(app, "dialog", "Create/Change League file")
-    orca.after(("alt+l",), "Open")
-    file_dialog_list(orca, ("o",))
-    orca.after(("Down",), "three.lea")
-    orca.after(("Return",), "List with 3 items")
+    orca.after(("Tab",), "Fill in the team : text")
+    type_text("Racing Mechelen")
+    orca.after(("Tab",), "Add push button")
+    announced(orca, ("space",), "Racing Mechelen added as row 1")
+    orca.reads(("shift+Tab",), "Racing Mechelen")
+    type_text("Bravo FC")
+    orca.after(("Tab",), "Add push button")
+    announced(orca, ("space",), "Bravo FC added as row 2")
+
+    print("-- back into the list: the row marked is said")
+    orca.after(("shift+Tab",), "Fill in the team : text")
+    orca.after(("shift+Tab",), "Racing Mechelen")
+
+    print("-- Save: the name typed is read whole, the new current file said")
+    orca.tab_to("Save push button")
+    orca.after(("space",), "Save your own LEAGUE files dialog Files of type:")
+    type_text("Bravo league.lea")
+    orca.after(("shift+Tab",), "Files tree")
+    orca.reads(("Tab",), "Bravo league.lea")
+    saved = f"{work}/Bravo league.lea"
+    announced(orca, ("Return",), f"Current file : {saved}")
+    check(text(find(editor, "label", "Current file")) == saved,
+          f"the current file shows '{text(find(editor, 'label', 'Current file'))}'")
+
+    print("-- Delete All: the empty list is said")
+    orca.tab_to("Delete All push button")
+    announced(orca, ("space",), "League teams: empty")
+
+    print("-- Open: the name typed is read whole, the file opened said; arrows in the list name the rows")
+    orca.after(("F10",), "League")
+    orca.after(("Down",), "Open")
+    orca.after(("Return",), "Open a League file dialog Files of type:")
+    type_text("three.lea")
+    orca.after(("shift+Tab",), "Files tree")
+    orca.reads(("Tab",), "three.lea")
+    announced(orca, ("Return",), f"Current file : {work}/three.lea")
+    orca.tab_to("League teams")
     arrows_name_rows(orca, find(editor, "list", "League teams"), ["Down", "Down", "Up"])
     orca.after(("alt+F4",), "Do you want to save the current league")
     orca.after(("n",), "Load League push button")
@@ -209,12 +344,25 @@ def run():
     orca = Orca(sys.argv[1])
     app = application()
     main = window(app, "frame", "Veldor Team  Picker v2.0")
-    main_window(orca, app, main)
+    teams = main_window(orca, app, main)
+    check_a_draw(orca, app, main, teams)
+    reveal(orca, teams)
+    undo_to_empty(orca)
+    menu_bar(orca)
+    coming_soon(orca)
     control(orca)
-    editor(orca, app)
+    editor(orca, app, sys.argv[2])
     print("-- closing the main window ends the program")
     key("alt+F4")
 
 
+def run_or_hang():
+    try:
+        run()
+    except OrcaHung as hung:
+        print(f"ORCA HUNG: {hung}", file=sys.stderr)
+        sys.exit(ORCA_HUNG)
+
+
 if __name__ == "__main__":
-    main(run)
+    main(run_or_hang)

@@ -63,24 +63,30 @@ printf '%s\r\n' "Alpha FC" "Beta United" "Gamma Rovers" >"$work/three.lea"
 pid=$!
 
 code=0
-check_program "$pid" "$here/screen_reader_check.py" "$speech" || code=$?
+check_program "$pid" "$here/screen_reader_check.py" "$speech" "$work" || code=$?
 if [ "$code" -ne 0 ]; then
     echo "what Orca said:" >&2
     grep -o "SPEECH OUTPUT: .*" "$speech" | sed 's/^/  /' >&2 || true
-    # Now and then Orca itself stops answering part way (Qt's bridge then
-    # logs every key as unanswered) and says nothing more. That is Orca's
-    # hang, not what the program told it: one more run in a fresh session.
-    # A second hang fails: a handler that blocks key events leaves the same log.
-    if grep -q "keyEventError" "$SESSION_DIR/program.log" 2>/dev/null; then
+    # SCREEN_READER_KEEP=FILE keeps Orca's whole log, the events it got among them.
+    [ -n "${SCREEN_READER_KEEP:-}" ] && cp "$speech" "$SCREEN_READER_KEEP"
+    # Now and then Orca itself stops answering part way and takes no more
+    # keys (Qt's bridge then logs them as unanswered; it logs some anyway
+    # when Orca is slow, so that alone tells nothing). The check tells a
+    # step where no key reached Orca apart: Orca's hang, not what the
+    # program told it. One more run in a fresh session, and if Orca hangs
+    # again, that fails too: the same log can come from a handler that
+    # blocks key events. A step Orca took keys for and said nothing about
+    # is the program's silence, and fails.
+    if [ "$code" -eq 3 ]; then
         if [ -z "${SCREEN_READER_AGAIN:-}" ]; then
-            echo "Orca stopped answering key events; once more in a fresh session" >&2
+            echo "Orca stopped taking keys; once more in a fresh session" >&2
             session_stop
             trap - EXIT
             SCREEN_READER_AGAIN=1 exec "$0" "$@"
         fi
-        echo "FAIL: Orca stopped answering key events in two sessions in a row" >&2
+        echo "FAIL: Orca stopped taking keys in two sessions in a row" >&2
         exit 1
     fi
     exit "$code"
 fi
-echo "Orca heard every row, the draw and the results menu"
+echo "Orca heard every step, in the main window, the results menu, the reveal, the check and the editor"

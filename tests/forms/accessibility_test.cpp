@@ -13,10 +13,15 @@
 #include "toolkit/accessible.h"
 #include "toolkit/controls/listbox.h"
 #include "toolkit/guard.h"
+#include "toolkit/questions/qtasker.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QFile>
+#include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
 
@@ -124,6 +129,67 @@ private slots:
         const auto labels = of(label)->relations(QAccessible::Labelled);
         QCOMPARE(labels.size(), 1);
         QCOMPARE(labels.front().first->object(), captioned);
+    }
+
+    // Every box that holds text a user types or reads: a name, and what the
+    // caption or question beside it says about it. The question boxes are
+    // Qt's own, asked through the real seam from the results menu.
+    void everyTextBoxIsNamedAndDescribed_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("asking");  // the results menu's item that asks; none: the window's own box
+        QTest::addColumn<QString>("box");     // its object name, or its class in a question
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("description");
+        // clang-format off
+        QTest::newRow("editor's team name") << "changeform" << "" << "Edit1" << "Team name"
+                                            << "Fill in the team and press +";
+        QTest::newRow("coming soon's address") << "Infoform" << "" << "Edit1" << "More info"
+                                               << "A web address to copy";
+        QTest::newRow("help text") << "Help" << "" << "Memo1" << "Help text"
+                                   << "The help from readme.txt. Ctrl+Enter: a new line.";
+        QTest::newRow("replay's instant") << "Main" << "Replay1" << "QLineEdit"
+                                          << "Time of day the draw started, in UTC (hh:mm:ss.zzz)" << "";
+        QTest::newRow("pasted draw to check") << "Main" << "CheckDraw1" << "QPlainTextEdit"
+                                              << "Paste the draw as it was copied (Copy results), rows, time and selection"
+                                              << "Enter: OK. Ctrl+Enter: a new line. Ctrl+Tab: a tab.";
+        // clang-format on
+    }
+    void everyTextBoxIsNamedAndDescribed()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, asking);
+        QFETCH(QString, box);
+        QFETCH(QString, name);
+        QFETCH(QString, description);
+        toolkit::QtAsker real;
+        auto form = makeWindow(window, real, clock_);
+        QString read[2];
+        const auto readBox = [&](QWidget* found) {
+            QVERIFY2(found, qPrintable(box));
+            read[0] = of(found)->text(QAccessible::Name);
+            read[1] = of(found)->text(QAccessible::Description);
+        };
+        if (asking.isEmpty()) {
+            readBox(form->findChild<QWidget*>(box));
+        } else {
+            bool asked = false;
+            QTimer::singleShot(0, [&] {
+                auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+                QVERIFY(dialog);
+                QWidget* found = nullptr;
+                for (QWidget* w : dialog->findChildren<QWidget*>())
+                    if (w->isVisible() && QLatin1String(w->metaObject()->className()) == box)
+                        found = w;
+                readBox(found);
+                asked = true;
+                dialog->reject();
+            });
+            form->findChild<QAction*>(asking)->trigger();
+            QVERIFY(asked);
+        }
+        QCOMPARE(read[0], name);
+        QCOMPARE(read[1], description);
     }
 
     void resultsReadAsPlayerAndTeam()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The league editor's buttons and menu items: adding, opening, saving, deleting.
 #include "change_fixture.h"
+#include "toolkit/accessible.h"
 
 class ChangeHandlersTest : public ChangeFixture {
     Q_OBJECT
@@ -128,6 +129,24 @@ private slots:
         QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList{written});
         QCOMPARE(readFile(path(written)), QByteArray("Eupen\r\n"));
         QCOMPARE(currentFile(), path(written));
+    }
+
+    // The changes that move no focus are told to assistive technology: a
+    // club added, the list emptied, the file saved to or opened.
+    void listChangesAreAnnounced()
+    {
+        const auto said = [this] { return child<toolkit::Announcer>(QStringLiteral("Announcer1"))->text(); };
+        typeAndAdd(QStringLiteral("Racing Mechelen"));
+        QCOMPARE(said(), QString("Racing Mechelen added as row 1"));
+        typeAndAdd(QStringLiteral("Bravo FC"));
+        QCOMPARE(said(), QString("Bravo FC added as row 2"));
+        asker_->answerFile(path("bravo.lea"));
+        button(QStringLiteral("Save"))->click();
+        QCOMPARE(said(), "Current file : " + path("bravo.lea"));
+        button(QStringLiteral("Empty"))->click();
+        QCOMPARE(said(), QString("League teams: empty"));
+        openFile(path("bravo.lea"));
+        QCOMPARE(said(), "Current file : " + path("bravo.lea"));
     }
 
     void deleteAllThenNoKeepsFileAndEmptyList()

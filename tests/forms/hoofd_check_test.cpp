@@ -4,6 +4,7 @@
 #include "forms/reveal.h"
 #include "hoofd_fixture.h"
 #include "support/keys.h"
+#include "toolkit/accessible.h"
 
 #include <QPlainTextEdit>
 
@@ -308,6 +309,37 @@ private slots:
         QVERIFY(asker_.textRequests.back().text != first);
     }
 
+    // The box keys as the rest of a dialog: Tab moves on, Enter answers;
+    // Ctrl+Tab types a tab and Ctrl+Enter starts a line.
+    void theRealQuestionKeysAsADialog()
+    {
+        toolkit::QtAsker asker;
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            auto* edit = dialog->findChild<QPlainTextEdit*>();
+            QVERIFY(edit);
+            edit->setFocus();
+            QTest::keyClicks(edit, "1: Genk");
+            QTest::keyClick(edit, Qt::Key_Return, Qt::ControlModifier);
+            QTest::keyClicks(edit, "2:");
+            QTest::keyClick(edit, Qt::Key_Tab, Qt::ControlModifier);
+            QTest::keyClicks(edit, "Gent");
+            QCOMPARE(edit->toPlainText(), QString("1: Genk\n2:\tGent"));
+            QTest::keyClick(edit, Qt::Key_Tab);
+            QVERIFY(!edit->hasFocus());
+            QVERIFY(dialog->isVisible());
+            edit->setFocus();
+            seen = true;
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+        const std::optional<QString> text = asker.askText(
+            {QStringLiteral("Check a draw"), QStringLiteral("Paste:"), QString(), true});
+        QTRY_VERIFY(seen);
+        QCOMPARE(text, QString("1: Genk\n2:\tGent"));
+    }
+
     // ---- reveal one by one ----------------------------------------------
 
     void revealShowsEachPlayerThenItsClubAndClosesAfterTheLast()
@@ -338,10 +370,10 @@ private slots:
             const QString club = main->resultsColumn().keuze(k)->text();
             QCOMPARE(window->shownPlayer(), player);
             QCOMPARE(window->shownClub().trimmed(), QString());
-            QCOMPARE(window->accessibleName(), player);  // what a screen reader hears
+            QCOMPARE(window->spoken(), player);  // what a screen reader hears
             steps[step++ % steps.size()]();
             QCOMPARE(window->shownClub(), club);
-            QCOMPARE(window->accessibleName(), player + ": " + club);
+            QCOMPARE(window->spoken(), player + ": " + club);
             if (k < 3)
                 steps[step++ % steps.size()]();
         }
@@ -416,6 +448,7 @@ private slots:
         QVERIFY(!action(*main, "Undo1")->isEnabled());
         QVERIFY(!action(*main, "CopyResults1")->isEnabled());  // back before the first draw
         QVERIFY(!action(*main, "Reveal1")->isEnabled());
+        QCOMPARE(main->findChild<toolkit::Announcer*>("Announcer1")->text(), QString("Results empty"));
         main->resultsColumn().undo();  // nothing more to undo: nothing happens
         QCOMPARE(state(*main), start);
 

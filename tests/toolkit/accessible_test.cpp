@@ -3,6 +3,7 @@
 // Qt's accessibility interfaces as the platform bridge reads them.
 #include "toolkit/accessible.h"
 #include "toolkit/controls/statusbar.h"
+#include "toolkit/desktop/menukeys.h"
 #include "toolkit/questions/messagebox.h"
 
 #include <QAccessible>
@@ -35,6 +36,23 @@ void recordShow(QAccessibleEvent* event)
 {
     if (event->object() == announcerShown && event->type() == QAccessible::ObjectShow)
         shownWith << event->accessibleInterface()->text(QAccessible::Name);
+}
+
+// Where assistive technology was told the focus went, as object and child.
+QList<QPair<const QObject*, int>> focusTold;
+void recordFocus(QAccessibleEvent* event)
+{
+    if (event->type() == QAccessible::Focus)
+        focusTold << qMakePair(static_cast<const QObject*>(event->object()), event->child());
+}
+
+// The bus wrapper asks for the bridge, which comes on once the event loop
+// runs; without the wrapper there is none.
+bool bridgeOn()
+{
+    if (qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
+        return QTest::qWaitFor([] { return QAccessible::isActive(); });
+    return QAccessible::isActive();
 }
 }  // namespace
 
@@ -109,6 +127,68 @@ private slots:
         QCOMPARE(label.front().first->object(), caption);
     }
 
+    // A screen reader builds a line from attribute runs: each must hold the
+    // character asked about, and the last run reach the end of the text, or
+    // its last character is dropped.
+    void lineEditIsReadWhole_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("echo");
+        QTest::addColumn<QString>("read");  // the text and the line read at each offset
+        QTest::newRow("a club") << "Racing Mechelen" << int(QLineEdit::Normal) << "Racing Mechelen";
+        QTest::newRow("a file name") << "Bravo league.lea" << int(QLineEdit::Normal) << "Bravo league.lea";
+        QTest::newRow("one character") << "x" << int(QLineEdit::Normal) << "x";
+        QTest::newRow("empty") << "" << int(QLineEdit::Normal) << "";
+        QTest::newRow("a password is not read") << "secret" << int(QLineEdit::Password) << "";
+    }
+    void lineEditIsReadWhole()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, echo);
+        QFETCH(QString, read);
+        QWidget window;
+        auto* caption = new QLabel(QStringLiteral("Fill in the team :"), &window);
+        auto* edit = new QLineEdit(typed, &window);
+        edit->setEchoMode(QLineEdit::EchoMode(echo));
+        caption->setBuddy(edit);
+        QAccessibleInterface* iface = of(edit);
+        QCOMPARE(iface->role(), QAccessible::EditableText);
+        QCOMPARE(iface->text(QAccessible::Name), QString("Fill in the team :"));
+        QCOMPARE(iface->state().passwordEdit, echo != QLineEdit::Normal);
+        QAccessibleTextInterface* text = iface->textInterface();
+        QVERIFY(text);
+        QVERIFY(iface->editableTextInterface());
+        QCOMPARE(text->characterCount(), int(typed.size()));
+        QCOMPARE(text->text(0, text->characterCount()), read);
+        for (int offset = 0; offset <= typed.size(); ++offset) {
+            int start = -1, end = -1;
+            text->attributes(offset, &start, &end);
+            QVERIFY2(start <= offset && (offset < end || offset == typed.size()),
+                     qPrintable(QString("offset %1: run %2..%3").arg(offset).arg(start).arg(end)));
+            QCOMPARE(end, int(typed.size()));
+            if (offset < typed.size())
+                QCOMPARE(text->textAtOffset(offset, QAccessible::LineBoundary, &start, &end), read);
+        }
+    }
+
+    // What a screen reader changes through the box goes through the box.
+    void lineEditIsChangedAsTheUserWould()
+    {
+        QLineEdit edit(QStringLiteral("Racing Mechelen"));
+        QAccessibleInterface* iface = of(&edit);
+        iface->editableTextInterface()->replaceText(7, 15, QStringLiteral("Genk"));
+        QCOMPARE(edit.text(), QString("Racing Genk"));
+        iface->textInterface()->setSelection(0, 0, 6);
+        QCOMPARE(edit.selectedText(), QString("Racing"));
+        int start = -1, end = -1;
+        iface->textInterface()->selection(0, &start, &end);
+        QCOMPARE(start, 0);
+        QCOMPARE(end, 6);
+        edit.setReadOnly(true);
+        QVERIFY(iface->state().readOnly);
+        QVERIFY(!iface->state().editable);
+    }
+
     void pictureLabelIsAGraphic()
     {
         QLabel label;
@@ -120,6 +200,17 @@ private slots:
         QVERIFY(!iface->textInterface());
         QVERIFY(iface->imageInterface());
         QCOMPARE(iface->imageInterface()->imageSize(), QSize(16, 16));
+    }
+
+    // A dialog of ours is a dialog, but one that fills the screen is a window.
+    void screenFillingDialogIsAWindow()
+    {
+        TDialog dialog;
+        QCOMPARE(of(&dialog)->role(), QAccessible::Dialog);
+        dialog.setWindowState(Qt::WindowMaximized);
+        QCOMPARE(of(&dialog)->role(), QAccessible::Window);
+        dialog.setWindowState(Qt::WindowNoState);
+        QCOMPARE(of(&dialog)->role(), QAccessible::Dialog);
     }
 
     void statusBarIsAStatusBar()
@@ -223,11 +314,7 @@ private slots:
     // announced together (one step of the user), the last.
     void announcerIsShownForEachText()
     {
-        // The bus wrapper asks for the bridge, which comes on once the event
-        // loop runs; without the wrapper there is none.
-        if (qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
-            QTRY_VERIFY(QAccessible::isActive());
-        else if (!QAccessible::isActive())
+        if (!bridgeOn())
             QSKIP("needs the accessibility bridge: ctest runs this as accessible_announcer");
         QWidget window;
         auto* announcer = new toolkit::Announcer(&window);
@@ -246,6 +333,37 @@ private slots:
         QTest::qWait(2 * toolkit::Announcer::kSettleMs);
         QAccessible::installUpdateHandler(nullptr);
         QCOMPARE(shownWith, QStringList({"Player 1 Genk", "Player 1 Genk", "Player 1 Aalst"}));
+    }
+
+    // Right from an open menu opens the next, and Qt then tells of the focus
+    // going back to the control that had it: the menu that opened is told last.
+    void menuOpenedByAnArrowIsToldLast()
+    {
+        if (!bridgeOn())
+            QSKIP("needs the accessibility bridge: ctest runs this as accessible_menus");
+        TWindow window;
+        QMenuBar* bar = window.menuBar();
+        QMenu* league = bar->addMenu(QStringLiteral("League"));
+        league->addAction(QStringLiteral("Load"));
+        QMenu* info = bar->addMenu(QStringLiteral("Info"));
+        info->addAction(QStringLiteral("Help"));
+        auto* pick = new QPushButton(QStringLiteral("Pick"), &window);
+        window.setCentralWidget(pick);
+        toolkit::addMenuBarKeys(bar);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        pick->setFocus();
+        QAccessible::installUpdateHandler(recordFocus);
+        auto restore = qScopeGuard([] { QAccessible::installUpdateHandler(nullptr); });
+
+        bar->setActiveAction(league->menuAction());  // as F10 does
+        QTRY_VERIFY(league->isVisible());
+        focusTold.clear();
+        QTest::keyClick(league, Qt::Key_Right);
+        QTRY_VERIFY(info->isVisible());
+        QTRY_VERIFY(!focusTold.isEmpty() && focusTold.last() == qMakePair(static_cast<const QObject*>(bar), 1));
+        QTest::qWait(50);
+        QCOMPARE(focusTold.last(), qMakePair(static_cast<const QObject*>(bar), 1));
     }
 };
 

@@ -300,6 +300,46 @@ private slots:
         QCOMPARE(notices[0], notices[1]);
     }
 
+    // Taking the focus, the list tells of the row with the focus frame after
+    // Qt's own notice of the list, which names no row: a screen reader then
+    // says the row the user sees marked.
+    void tellsTheMarkedRowOnTakingTheFocus()
+    {
+        if (qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
+            QTRY_VERIFY(QAccessible::isActive());
+        else if (!QAccessible::isActive())
+            QSKIP("needs the accessibility bridge: ctest runs this as listbox_focus_row");
+        league::TeamList list(league::ListKind::Plain);
+        assignNames(list, clubNames(5));
+        QWidget window;
+        auto* before = new QWidget(&window);
+        before->setFocusPolicy(Qt::StrongFocus);
+        auto* box = new toolkit::ListBox(list, &window);
+        box->move(0, 30);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QList<Notice> notices;
+        heard = &notices;
+        heardFrom = box;
+        QAccessible::installUpdateHandler(recordNotice);
+        auto restore = qScopeGuard([] {
+            QAccessible::installUpdateHandler(nullptr);
+            heard = nullptr;
+        });
+        for (const int row : {0, 3}) {
+            before->setFocus();
+            if (row > 0)
+                box->setCurrentIndex(box->model()->index(row, 0));
+            notices.clear();
+            QTest::keyClick(before, Qt::Key_Tab);
+            QVERIFY(box->hasFocus());
+            QTRY_VERIFY(!notices.isEmpty() && notices.last().child == row);
+            QCOMPARE(notices.last().type, QAccessible::Focus);
+            QCOMPARE(notices.last().name, QString::fromStdString(clubNames(5)[row]));
+        }
+    }
+
     void selectedRowsComeTopToBottom_data()
     {
         using Runs = QList<QPair<int, int>>;

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTimer>
 
 #include <algorithm>
 #include <climits>
@@ -174,6 +175,23 @@ void ListBox::currentChanged(const QModelIndex& current, const QModelIndex& prev
         QAccessible::updateAccessibility(&event);
     }
     QAbstractItemView::currentChanged(current, previous);
+}
+
+// Qt tells of the list taking the focus only after this, and without its
+// row: the row with the focus frame is told after it, as an arrow would.
+void ListBox::focusInEvent(QFocusEvent* event)
+{
+    QListView::focusInEvent(event);
+    if (!QAccessible::isActive())
+        return;
+    QTimer::singleShot(0, this, [this] {
+        const QModelIndex current = currentIndex();
+        if (!hasFocus() || !current.isValid() || current.model() != model_)
+            return;
+        QAccessibleEvent focus(this, QAccessible::Focus);
+        focus.setChild(current.row());
+        QAccessible::updateAccessibility(&focus);
+    });
 }
 
 void ListBox::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)

@@ -10,7 +10,9 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
@@ -150,6 +152,58 @@ bool sameKind(const FileRequest& a, const FileRequest& b)
     return a.mode == b.mode && a.title == b.title && a.filter == b.filter && a.mustExist == b.mustExist;
 }
 
+// The box of several lines for a pasted text keys as the rest of a dialog
+// does: Tab moves on and Enter answers, so the keyboard reaches OK;
+// Ctrl+Tab types a tab and Ctrl+Enter starts a line.
+class PastedTextKeys : public QObject {
+public:
+    PastedTextKeys(QPlainTextEdit* box, QDialog* dialog) : QObject(box), box_(box), dialog_(dialog)
+    {
+        box->setTabChangesFocus(true);
+        box->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != box_ || event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        switch (key->key()) {
+        case Qt::Key_Tab:
+            if (modifiers != Qt::ControlModifier)
+                return false;
+            box_->insertPlainText(QStringLiteral("\t"));
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (modifiers == Qt::ControlModifier) {
+                box_->insertPlainText(QStringLiteral("\n"));
+                return true;
+            }
+            if (modifiers != Qt::NoModifier)
+                return false;
+            dialog_->accept();
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    QPlainTextEdit* box_;
+    QDialog* dialog_;
+};
+
+// The question beside the box, as its name: the colon is punctuation.
+QString boxName(const QString& label)
+{
+    QString name = label.trimmed();
+    if (name.endsWith(QLatin1Char(':')))
+        name.chop(1);
+    return name.trimmed();
+}
+
 }  // namespace
 
 struct QtAsker::FileDialogs {
@@ -238,6 +292,17 @@ std::optional<QString> QtAsker::askText(const TextRequest& request)
     // follow Qt's translation.
     dialog.setOkButtonText(QStringLiteral("OK"));
     dialog.setCancelButtonText(QStringLiteral("Cancel"));
+    // Qt's box has no name of its own; the question is its caption. Only the
+    // box of the kind asked for is shown.
+    if (request.multiLine) {
+        if (auto* box = dialog.findChild<QPlainTextEdit*>()) {
+            box->setAccessibleName(boxName(request.label));
+            box->setAccessibleDescription(QStringLiteral("Enter: OK. Ctrl+Enter: a new line. Ctrl+Tab: a tab."));
+            new PastedTextKeys(box, &dialog);
+        }
+    } else if (auto* box = dialog.findChild<QLineEdit*>()) {
+        box->setAccessibleName(boxName(request.label));
+    }
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.textValue();
