@@ -4,6 +4,9 @@ BUILD_PACKAGES=(g++ cmake make pkg-config qt6-base-dev qt6-base-dev-tools qt6-qp
                 fonts-liberation fonts-dejavu-core
                 # a save keeps the league's ACL and extended attributes
                 libacl1-dev libattr1-dev)
+# The Windows program, its zip and its installer (scripts/windows.sh, scripts/windows-qt.sh)
+WINDOWS_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 qt6-base-dev
+                  qt6-base-dev-tools dpkg-dev xz-utils nsis zip git)
 TEST_PACKAGES=("${BUILD_PACKAGES[@]}" googletest libgtest-dev clang-format xvfb xauth xdotool x11-utils
                # the benchmarks are built with the tests, so they cannot rot unseen
                libbenchmark-dev libx11-dev
@@ -21,4 +24,6 @@ TEST_PACKAGES=("${BUILD_PACKAGES[@]}" googletest libgtest-dev clang-format xvfb 
                fonts-urw-base35 fonts-noto-core fonts-dejavu-extra openbox wmctrl
                # Qt's own texts translated, Qt's file dialog under GNOME's platform theme,
                # the league type looked up as a file manager does
-               qt6-translations-l10n qt6-gtk-platformtheme xdg-utils)
+               qt6-translations-l10n qt6-gtk-platformtheme xdg-utils
+               # the Windows program under wine: its build, zip and installer, a frozen clock
+               "${WINDOWS_PACKAGES[@]}" unzip libfaketime)
