@@ -108,15 +108,19 @@ void startInProgramFolder(std::string& league)
 // error, or in a message box where there is none.
 int show(const std::string& text, bool error, int code)
 {
+    std::FILE* out = error ? stderr : stdout;
 #ifdef _WIN32
-    if (!hasOutput(error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE)) {
+    // Also when the output it was given cannot be written: the text is not lost.
+    if (!hasOutput(error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE) || std::fputs(text.c_str(), out) < 0 ||
+        std::fflush(out) != 0) {
         MessageBoxW(nullptr, wide(text).c_str(), L"Veldor Team Picker", error ? MB_ICONERROR : MB_ICONINFORMATION);
         return code;
     }
-#endif
-    std::FILE* out = error ? stderr : stdout;
+    return code;
+#else
     std::fputs(text.c_str(), out);
     return std::fflush(out) == 0 ? code : 1;
+#endif
 }
 
 }  // namespace

@@ -27,7 +27,10 @@ wineserver=$(command -v wineserver || true)
 faketime=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
 [ -f "$faketime" ] || skip "libfaketime is not installed (Debian package libfaketime)"
 
-qt=$("$source/scripts/windows-qt.sh") || fail "Qt for Windows could not be built (scripts/windows-qt.sh)"
+# Qt for Windows is built once per machine, outside the checkout: the test
+# command does not build it (about half an hour on two cores).
+qt=$("$source/scripts/windows-qt.sh" --where 2>/dev/null) ||
+    skip "Qt for Windows is not built on this machine: scripts/windows-qt.sh builds it once (12 min at 8 jobs)"
 
 echo "-- the program, its zip and its installer, built in $build"
 log="$SCRATCH/build.log"
@@ -138,23 +141,40 @@ export QT_QPA_PLATFORM=xcb
 start_openbox "$SCRATCH/openbox"
 trap 'stop_wine; kill $OPENBOX_PID $XVFB_PID 2>/dev/null || true; rm -rf "$SCRATCH"' EXIT
 
+# Waits up to a minute for a window with exactly this title: wine starts
+# slowly on a busy machine. Prints its id.
+wait_long() {
+    local id
+    for _ in $(seq 1 600); do
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1) || true
+        if [ -n "$id" ]; then echo "$id"; return 0; fi
+        sleep 0.1
+    done
+    echo "no window titled '$1' appeared" >&2
+    return 1
+}
+
 # A small league with bytes a Windows editor would write (Windows-1252 é).
 league_bytes() { printf 'Club Brugge\r\nSeraing\r\nStandard Li\xe8ge\r\nKV Oostende\r\n'; }
 frozen="2026-12-21 20:15:03"
 
 # Pick at the frozen instant, then Ctrl+C: prints the copied text (no CR).
+# Tried again when nothing came (a click a busy wine missed); a second Pick at
+# the same frozen instant draws the same.
 # usage: pick_and_copy WINDOW
 pick_and_copy() {
     local win=$1 text=""
-    eval "$(xdotool getwindowgeometry --shell "$win")"
-    xdotool windowactivate --sync "$win" 2>/dev/null || true
-    xdotool mousemove --window "$win" $((300 + 48)) $((HEIGHT - 525 + 464 + 16)) click 1
-    sleep 1
-    xdotool key --clearmodifiers ctrl+c
-    for _ in $(seq 1 50); do
-        text=$(timeout 5 xclip -o -selection clipboard 2>/dev/null | tr -d '\r') || true
-        case $text in *fingerprint*) break ;; esac
-        sleep 0.2
+    for _ in 1 2 3 4 5; do
+        eval "$(xdotool getwindowgeometry --shell "$win")"
+        xdotool windowactivate --sync "$win" 2>/dev/null || true
+        xdotool mousemove --window "$win" $((300 + 48)) $((HEIGHT - 525 + 464 + 16)) click 1
+        sleep 1
+        xdotool key --clearmodifiers ctrl+c
+        for _ in $(seq 1 15); do
+            text=$(timeout 5 xclip -o -selection clipboard 2>/dev/null | tr -d '\r') || true
+            case $text in *fingerprint*) printf '%s\n' "$text"; return 0 ;; esac
+            sleep 0.2
+        done
     done
     printf '%s\n' "$text"
 }
@@ -177,7 +197,7 @@ league_bytes >"$SCRATCH/linux/three.lea"
 cp "$source/data/readme.txt" "$SCRATCH/linux/"
 (cd "$SCRATCH/linux" && LD_PRELOAD=$faketime FAKETIME="$frozen" TZ=UTC FAKETIME_DONT_FAKE_MONOTONIC=1 exec "$linux_program" three.lea) &
 pid=$!
-win=$(wait_window "Veldor Team  Picker v2.0") || fail "the Linux program shows no window"
+win=$(wait_long "Veldor Team  Picker v2.0") || fail "the Linux program shows no window"
 linux_text=$(pick_and_copy "$win")
 close_main "$win"
 wait "$pid" || true
@@ -209,7 +229,7 @@ mkdir -p "$docs"
 league_bytes >"$docs/three.lea"
 LD_PRELOAD=$faketime FAKETIME="$frozen" TZ=UTC FAKETIME_DONT_FAKE_MONOTONIC=1 \
     "$wine" start 'C:\users\Public\Documents\three.lea' >/dev/null 2>&1
-win=$(wait_window "Veldor Team  Picker v2.0") || fail "opening a .lea file shows no program window"
+win=$(wait_long "Veldor Team  Picker v2.0") || fail "opening a .lea file shows no program window"
 xdotool search --onlyvisible --name '^Error$' >/dev/null 2>&1 && fail "an error box came up (readme.txt not found?)"
 windows_text=$(pick_and_copy "$win")
 [ "$windows_text" = "$linux_text" ] || {
@@ -221,7 +241,7 @@ echo "   both copied: $(head -n 1 <<<"$windows_text") ... $(tail -n 1 <<<"$windo
 # Load League, then Cancel: Qt's file dialog came and went.
 eval "$(xdotool getwindowgeometry --shell "$win")"
 xdotool mousemove --window "$win" $((414 + 48)) $((HEIGHT - 525 + 464 + 16)) click 1
-dialog=$(wait_window "Open a League file") || fail "Load League shows no file dialog"
+dialog=$(wait_long "Open a League file") || fail "Load League shows no file dialog"
 xdotool windowactivate --sync "$dialog" 2>/dev/null || true
 xdotool key --clearmodifiers Escape
 for _ in $(seq 1 50); do
@@ -253,7 +273,7 @@ mkdir -p "$drive_c/Downloads"
 unzip -q "$dist/$name.zip" -d "$drive_c/Downloads"
 (cd "$drive_c/Downloads/$name" && LD_PRELOAD=$faketime FAKETIME="$frozen" TZ=UTC FAKETIME_DONT_FAKE_MONOTONIC=1 \
     exec "$wine" teampicker.exe) >/dev/null 2>&1 &
-win=$(wait_window "Veldor Team  Picker v2.0") || fail "the unpacked program shows no window"
+win=$(wait_long "Veldor Team  Picker v2.0") || fail "the unpacked program shows no window"
 xdotool search --onlyvisible --name '^Error$' >/dev/null 2>&1 && fail "an error box came up (readme.txt not found?)"
 zip_text=$(pick_and_copy "$win")
 grep -q "^From 18 selected teams, fingerprint " <<<"$zip_text" || fail "the unpacked program did not draw from its league: $zip_text"
@@ -264,7 +284,7 @@ echo "-- --version: on the output it is given, else in a message box"
     fail "--version does not print the version"
 (cd "$drive_c/Downloads/$name" && exec "$wine" teampicker.exe --version >&- 2>&-) &
 pid=$!
-box=$(wait_window "Veldor Team Picker") || fail "--version without an output shows no message box"
+box=$(wait_long "Veldor Team Picker") || fail "--version without an output shows no message box"
 xdotool windowactivate --sync "$box" 2>/dev/null || true
 xdotool key --clearmodifiers Return
 wait "$pid" || fail "--version from its message box: exit code $?"
