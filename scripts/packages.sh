@@ -26,4 +26,4 @@ TEST_PACKAGES=("${BUILD_PACKAGES[@]}" googletest libgtest-dev clang-format xvfb 
                # the league type looked up as a file manager does
                qt6-translations-l10n qt6-gtk-platformtheme xdg-utils
                # the Windows program under wine: its build, zip and installer, a frozen clock
-               "${WINDOWS_PACKAGES[@]}" unzip libfaketime)
+               "${WINDOWS_PACKAGES[@]}" unzip libfaketime xclip)
