@@ -10,7 +10,8 @@
 #   share/man/man1/                   a manual page for each program, gzipped
 #   share/doc/veldor-team-picker/     copyright (GPL-3.0-or-later) and changelog.Debian.gz
 #
-# Linux desktops only: on Windows the program folder is made with windeployqt (docs/install.md).
+# Linux desktops only: on Windows scripts/windows.sh makes the program folder, the zip and the
+# installer (or windeployqt, building on Windows: docs/install.md).
 if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
     return()
 endif()

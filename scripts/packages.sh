@@ -4,6 +4,9 @@ BUILD_PACKAGES=(g++ cmake make pkg-config qt6-base-dev qt6-base-dev-tools qt6-qp
                 fonts-liberation fonts-dejavu-core
                 # a save keeps the league's ACL and extended attributes
                 libacl1-dev libattr1-dev)
+# The Windows program, its zip and its installer (scripts/windows.sh, scripts/windows-qt.sh)
+WINDOWS_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 qt6-base-dev
+                  qt6-base-dev-tools dpkg-dev xz-utils nsis zip git)
 TEST_PACKAGES=("${BUILD_PACKAGES[@]}" googletest libgtest-dev clang-format xvfb xauth xdotool x11-utils
                # the benchmarks are built with the tests, so they cannot rot unseen
                libbenchmark-dev libx11-dev
@@ -24,4 +27,6 @@ TEST_PACKAGES=("${BUILD_PACKAGES[@]}" googletest libgtest-dev clang-format xvfb 
                # introspection for the entry as GNOME reads it), and xdg-mime with no desktop running,
                # which asks the mimetype helper of libfile-mimeinfo-perl; manual pages checked with man
                qt6-translations-l10n qt6-gtk-platformtheme xdg-utils libfile-mimeinfo-perl
-               libglib2.0-bin gir1.2-glib-2.0 shared-mime-info man-db)
+               libglib2.0-bin gir1.2-glib-2.0 shared-mime-info man-db
+               # the Windows program under wine: its build, zip and installer, a frozen clock
+               "${WINDOWS_PACKAGES[@]}" unzip libfaketime xclip)

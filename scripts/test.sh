@@ -14,6 +14,11 @@ build="$root/build-test"
 # The benchmarks are built too (not run), so a change that breaks them shows here.
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEAMPICKER_WERROR=ON -DTEAMPICKER_BENCH=ON >/dev/null
 cmake --build "$build" -j"$JOBS" -- --no-print-directory -s
+# The Windows program's tests need Qt built for Windows, once per machine
+# (scripts/windows-qt.sh); too long for the test command to build itself.
+"$root/scripts/windows-qt.sh" --where >/dev/null 2>&1 ||
+    echo "note: Qt for Windows is not built here, so the Windows program's tests (windows_program) are skipped;" \
+        "scripts/windows-qt.sh builds it once" >&2
 # As root, the tests of what an ordinary user meets run as an unprivileged account.
 "$root/scripts/test-user.sh"
 # Each test's whole output is kept in the results, where the skips' reasons are read.

@@ -20,6 +20,12 @@
 
 #include <functional>
 
+#ifdef _WIN32
+#include <QSettings>
+
+#include <windows.h>
+#endif
+
 using namespace toolkit;
 
 namespace {
@@ -62,7 +68,25 @@ auto whileShown(const std::function<void(QFileDialog*)>& step, Ask&& ask)
     return answer;
 }
 
-QStringList filesUnder(const QString& folder)
+#ifdef _WIN32
+// On Windows Qt's dialog keeps its settings in the registry, under QtProject.
+const wchar_t* const kQtProject = L"Software\\QtProject";
+
+QStringList stored(const QString&)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kQtProject, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return {};
+    RegCloseKey(key);
+    return {QStringLiteral("HKEY_CURRENT_USER\\Software\\QtProject")};
+}
+
+bool forget(const QString&)
+{
+    return RegDeleteTreeW(HKEY_CURRENT_USER, kQtProject) == ERROR_SUCCESS;
+}
+#else
+QStringList stored(const QString& folder)
 {
     QStringList found;
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
@@ -70,6 +94,12 @@ QStringList filesUnder(const QString& folder)
         found << it.next();
     return found;
 }
+
+bool forget(const QString& file)
+{
+    return QFile::remove(file);
+}
+#endif
 
 }  // namespace
 
@@ -245,10 +275,10 @@ private slots:
             QFileDialog plain;
             plain.setOption(QFileDialog::DontUseNativeDialog, true);
         }
-        const QStringList written = filesUnder(configHome());
+        const QStringList written = stored(configHome());
         QVERIFY2(!written.isEmpty(), "Qt's own dialog wrote nothing; the check for nothing stored cannot work");
         for (const QString& file : written)
-            QVERIFY(QFile::remove(file));
+            QVERIFY(forget(file));
     }
 
     // Open, cancel, save, close: the settings file Qt's dialog keeps for
@@ -272,10 +302,43 @@ private slots:
             QVERIFY(whileShown([](QFileDialog* dialog) { QTest::keyClick(nameBox(dialog), Qt::Key_Return); },
                                [&] { return save.execute(asker); }));
         }
-        QCOMPARE(filesUnder(configHome()), QStringList());
+        QCOMPARE(stored(configHome()), QStringList());
     }
 
-    void cleanupTestCase() { QCOMPARE(filesUnder(configHome()), QStringList()); }
+#ifdef _WIN32
+    // What another Qt program keeps there is its own: after the program's
+    // dialogs came and went it holds what it held, and nothing more.
+    void anotherProgramsDialogSettingsStay()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir::setCurrent(dir.path()));
+        const QStringList history{QStringLiteral("file:///C:/elsewhere")};
+        {
+            QSettings other(QSettings::UserScope, QStringLiteral("QtProject"));
+            other.beginGroup(QStringLiteral("FileDialog"));
+            other.setValue(QStringLiteral("history"), history);
+            other.setValue(QStringLiteral("viewMode"), QStringLiteral("Detail"));
+        }
+        {
+            QtAsker asker;
+            FileDialog open(FileRequest::Mode::Open, "Open a League file", "Veldor Picker League files|*.lea");
+            QVERIFY(!whileShown([](QFileDialog*){}, [&] { return open.execute(asker); }));
+        }
+        {
+            QSettings other(QSettings::UserScope, QStringLiteral("QtProject"));
+            other.beginGroup(QStringLiteral("FileDialog"));
+            QCOMPARE(other.childKeys(), QStringList({QStringLiteral("history"), QStringLiteral("viewMode")}));
+            QCOMPARE(other.value(QStringLiteral("history")).toStringList(), history);
+            QCOMPARE(other.value(QStringLiteral("viewMode")).toString(), QStringLiteral("Detail"));
+        }
+        QVERIFY(forget(QString()));
+    }
+#endif
+
+    void cleanupTestCase()
+    {
+        QCOMPARE(stored(configHome()), QStringList());
+    }
 
 public:
     // Set before the application exists: Qt reads it once.

@@ -23,6 +23,15 @@
 
 #include <vector>
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#undef MessageBox  // the program's own, not Windows' MessageBoxW
+#endif
+
 namespace toolkit {
 
 namespace {
@@ -204,6 +213,93 @@ QString boxName(const QString& label)
     return name.trimmed();
 }
 
+#ifdef _WIN32
+// On Windows Qt's file dialog keeps its history, folders and view in the
+// registry (HKCU\Software\QtProject\OrganizationDefaults\FileDialog): it
+// makes the keys when it is built and writes the values when it is destroyed,
+// and QSettings::setPath does not reach the registry. What it made is taken
+// away again; values another Qt program kept there are put back as they were.
+class DialogRegistry {
+public:
+    DialogRegistry() : hadProject_(exists(kProject)), hadDefaults_(exists(kDefaults)), hadGroup_(exists(kGroup))
+    {
+        if (hadGroup_)
+            values_ = read();
+    }
+
+    void putBack() const
+    {
+        if (!hadProject_ || !hadDefaults_ || !hadGroup_) {
+            const wchar_t* made = !hadProject_ ? kProject : !hadDefaults_ ? kDefaults : kGroup;
+            if (exists(made))
+                RegDeleteTreeW(HKEY_CURRENT_USER, made);
+            return;
+        }
+        HKEY key = nullptr;
+        if (RegOpenKeyExW(HKEY_CURRENT_USER, kGroup, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &key) != ERROR_SUCCESS)
+            return;
+        for (const Value& v : read())
+            RegDeleteValueW(key, v.name.c_str());
+        for (const Value& v : values_)
+            RegSetValueExW(key, v.name.c_str(), 0, v.type, v.data.data(), DWORD(v.data.size()));
+        RegCloseKey(key);
+    }
+
+private:
+    static constexpr const wchar_t* kProject = L"Software\\QtProject";
+    static constexpr const wchar_t* kDefaults = L"Software\\QtProject\\OrganizationDefaults";
+    static constexpr const wchar_t* kGroup = L"Software\\QtProject\\OrganizationDefaults\\FileDialog";
+
+    struct Value {
+        std::wstring name;
+        DWORD type;
+        std::vector<BYTE> data;
+    };
+
+    static bool exists(const wchar_t* path)
+    {
+        HKEY key = nullptr;
+        if (RegOpenKeyExW(HKEY_CURRENT_USER, path, 0, KEY_READ, &key) != ERROR_SUCCESS)
+            return false;
+        RegCloseKey(key);
+        return true;
+    }
+
+    static std::vector<Value> read()
+    {
+        std::vector<Value> values;
+        HKEY key = nullptr;
+        if (RegOpenKeyExW(HKEY_CURRENT_USER, kGroup, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+            return values;
+        DWORD count = 0, longestName = 0, longestData = 0;
+        if (RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &count, &longestName,
+                             &longestData, nullptr, nullptr) == ERROR_SUCCESS) {
+            for (DWORD i = 0; i < count; ++i) {
+                std::wstring name(longestName + 1, L'\0');
+                std::vector<BYTE> data(longestData);
+                DWORD nameLength = longestName + 1, type = 0, dataLength = longestData;
+                if (RegEnumValueW(key, i, name.data(), &nameLength, nullptr, &type, data.data(), &dataLength) !=
+                    ERROR_SUCCESS)
+                    continue;
+                name.resize(nameLength);
+                data.resize(dataLength);
+                values.push_back(Value{std::move(name), type, std::move(data)});
+            }
+        }
+        RegCloseKey(key);
+        return values;
+    }
+
+    bool hadProject_, hadDefaults_, hadGroup_;
+    std::vector<Value> values_;
+};
+#else
+// Elsewhere storeNoDialogSettings() keeps the dialog from its settings file.
+struct DialogRegistry {
+    void putBack() const {}
+};
+#endif
+
 }  // namespace
 
 struct QtAsker::FileDialogs {
@@ -213,30 +309,40 @@ struct QtAsker::FileDialogs {
         QPointer<FileDialog> dialog;
     };
     std::vector<Kept> kept;
+    DialogRegistry registry;
 
     FileDialog& dialogFor(const FileRequest& request)
     {
         for (Kept& k : kept)
             if (sameKind(k.kind, request)) {
                 if (!k.dialog)
-                    k.dialog = new FileDialog(request);
+                    k.dialog = built(request);
                 return *k.dialog;
             }
-        kept.push_back(Kept{request, new FileDialog(request)});
+        kept.push_back(Kept{request, built(request)});
         return *kept.back().dialog;
     }
 
+    FileDialog* built(const FileRequest& request)
+    {
+        auto* dialog = new FileDialog(request);
+        registry.putBack();
+        return dialog;
+    }
+
+    // Also after the windows went, with the dialogs shown over them.
     ~FileDialogs()
     {
         for (Kept& k : kept)
             delete k.dialog.data();
+        registry.putBack();
     }
 };
 
 void storeNoDialogSettings()
 {
     // A folder inside a file can neither be read nor made, whatever HOME holds.
-    // (On Windows the dialog's settings go to the registry, which this does not reach.)
+    // (On Windows the dialog's settings go to the registry: see DialogRegistry.)
     for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
         for (QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope})
             QSettings::setPath(format, scope, QStringLiteral("/dev/null"));
