@@ -93,6 +93,7 @@ TMain::TMain(toolkit::Asker& asker, const draw::Clock& clock, QWidget* parent, s
       asker_(asker),
       clock_(clock),
       startLeague_(startLeague ? std::move(*startLeague) : kDefaultLeague),
+      startLeagueGiven_(startLeague.has_value()),
       results_(*this, asker, selectedTeams_, draw_, [this](std::uint32_t seed) { replayDraw(seed); }),
       OpenDialog1(toolkit::FileRequest::Mode::Open, QStringLiteral("Open a League file"),
                   QStringLiteral("Veldor Picker League files|*.lea"))
@@ -315,8 +316,12 @@ void TMain::FormCreate()
     bool loaded = true;
     try {
         loadBoth(startLeague_);
-    } catch (const league::LeagueError&) {
+    } catch (const league::LeagueError& error) {
         loaded = false;
+        // A league the user named gets its reason, in the box a chosen
+        // league gets; a missing default league only the question.
+        if (startLeagueGiven_)
+            toolkit::showUnhandled(asker_, error);
     }
     // A failure of the chosen file is not ours to handle: it goes to the
     // unhandled-error box and leaves the counts as they were.

@@ -95,6 +95,7 @@ private:
     toolkit::Asker& asker_;
     const draw::Clock& clock_;
     std::string startLeague_;
+    bool startLeagueGiven_;  // on the command line, rather than the default
     THelp* help_ = nullptr;
     TInfoform* info_ = nullptr;
     Tchangeform* change_ = nullptr;

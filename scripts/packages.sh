@@ -24,4 +24,6 @@ TEST_PACKAGES=("${BUILD_PACKAGES[@]}" googletest libgtest-dev clang-format xvfb 
                # introspection for the entry as GNOME reads it), and xdg-mime with no desktop running,
                # which asks the mimetype helper of libfile-mimeinfo-perl; manual pages checked with man
                qt6-translations-l10n qt6-gtk-platformtheme xdg-utils libfile-mimeinfo-perl
-               libglib2.0-bin gir1.2-glib-2.0 shared-mime-info man-db)
+               libglib2.0-bin gir1.2-glib-2.0 shared-mime-info man-db
+               # the program on native Wayland (Qt's platform plugin) under a real compositor, and XWayland
+               qt6-wayland weston xwayland)
