@@ -280,6 +280,11 @@ void TMain::attach(THelp* help, TInfoform* info, Tchangeform* change)
     help_ = help;
     info_ = info;
     change_ = change;
+    // Owned by this window for the window manager or compositor, so that a
+    // modal one stays above it (transient for it). Kept windows of their own.
+    for (QWidget* window : {static_cast<QWidget*>(help), static_cast<QWidget*>(info), static_cast<QWidget*>(change)})
+        if (window)
+            window->setParent(this, window->windowFlags());
 }
 
 // All or nothing: the league is read, split and sorted once, off to the

@@ -56,6 +56,8 @@ public:
     // the default league, as League > Load would load it.
     TMain(toolkit::Asker& asker, const draw::Clock& clock, QWidget* parent = nullptr,
           std::optional<std::string> startLeague = std::nullopt);
+    // The windows its buttons and menu open; they become its children, so
+    // they must end before it does (made after it, as the program body makes them).
     void attach(THelp* help, TInfoform* info, Tchangeform* change);
 
     // Handlers.
