@@ -88,9 +88,11 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # hicolor-icon-theme holds the icon theme's index.theme, without which a
 # desktop finds no icon in share/icons/hicolor; Qt's own translations are
-# welcome but not needed.
+# welcome but not needed, and so is Qt's Wayland platform, which Qt takes by
+# itself on a Wayland desktop (without it, the program runs under XWayland),
+# as Debian's own Qt programs recommend it.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, hicolor-icon-theme")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, qt6-wayland")
 # Debian wants the copyright and the changelog in the package's doc folder,
 # the changelog compressed at the highest level, without name or time stamp.
 set(TEAMPICKER_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/${CPACK_PACKAGE_NAME})

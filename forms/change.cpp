@@ -13,6 +13,7 @@
 #include "toolkit/controls/statusbar.h"
 #include "toolkit/desktop/filedrop.h"
 #include "toolkit/desktop/fonts.h"
+#include "toolkit/desktop/maximise.h"
 #include "toolkit/desktop/menukeys.h"
 #include "toolkit/desktop/noescape.h"
 #include "toolkit/desktop/windowplacement.h"
@@ -179,6 +180,7 @@ Tchangeform::Tchangeform(toolkit::Asker& asker, QWidget* parent)
             [this](const QPoint& pos) { toolkit::runGuarded(asker_, [this, pos] { NieuwlistContextPopup(pos); }); });
 
     new toolkit::FramePlacement(this, QPoint(200, 109));
+    toolkit::followMaximising(this, toolkit::WhenMaximised::GoBack);
 }
 
 void Tchangeform::done(int result)

@@ -93,6 +93,7 @@ TMain::TMain(toolkit::Asker& asker, const draw::Clock& clock, QWidget* parent, s
       asker_(asker),
       clock_(clock),
       startLeague_(startLeague ? std::move(*startLeague) : kDefaultLeague),
+      startLeagueGiven_(startLeague.has_value()),
       results_(*this, asker, selectedTeams_, draw_,
                [this](std::uint32_t seed, std::optional<draw::FairDraw> fair) { replayDraw(seed, std::move(fair)); }),
       OpenDialog1(toolkit::FileRequest::Mode::Open, QStringLiteral("Open a League file"),
@@ -280,6 +281,11 @@ void TMain::attach(THelp* help, TInfoform* info, Tchangeform* change)
     help_ = help;
     info_ = info;
     change_ = change;
+    // Owned by this window for the window manager or compositor, so that a
+    // modal one stays above it (transient for it). Kept windows of their own.
+    for (QWidget* window : {static_cast<QWidget*>(help), static_cast<QWidget*>(info), static_cast<QWidget*>(change)})
+        if (window)
+            window->setParent(this, window->windowFlags());
 }
 
 // All or nothing: the league is read, split and sorted once, off to the
@@ -316,8 +322,12 @@ void TMain::FormCreate()
     bool loaded = true;
     try {
         loadBoth(startLeague_);
-    } catch (const league::LeagueError&) {
+    } catch (const league::LeagueError& error) {
         loaded = false;
+        // A league the user named gets its reason, in the box a chosen
+        // league gets; a missing default league only the question.
+        if (startLeagueGiven_)
+            toolkit::showUnhandled(asker_, error);
     }
     // A failure of the chosen file is not ours to handle: it goes to the
     // unhandled-error box and leaves the counts as they were.

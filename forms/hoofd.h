@@ -56,6 +56,8 @@ public:
     // the default league, as League > Load would load it.
     TMain(toolkit::Asker& asker, const draw::Clock& clock, QWidget* parent = nullptr,
           std::optional<std::string> startLeague = std::nullopt);
+    // The windows its buttons and menu open; they become its children, so
+    // they must end before it does (made after it, as the program body makes them).
     void attach(THelp* help, TInfoform* info, Tchangeform* change);
 
     // Handlers.
@@ -96,6 +98,7 @@ private:
     toolkit::Asker& asker_;
     const draw::Clock& clock_;
     std::string startLeague_;
+    bool startLeagueGiven_;  // on the command line, rather than the default
     THelp* help_ = nullptr;
     TInfoform* info_ = nullptr;
     Tchangeform* change_ = nullptr;

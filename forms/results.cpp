@@ -17,6 +17,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QShortcut>
 #include <QStringList>
 #include <QTimer>
@@ -561,7 +562,11 @@ void ResultsColumn::reveal()
     // Shown once the menu that asked for it has closed, which would
     // otherwise hand the activation back to the main window.
     QTimer::singleShot(0, reveal_, [window = reveal_.data()] {
-        window->showMaximized();
+        // The screen's size as well: with no window manager to
+        // honour full screen, the window covers the screen by itself.
+        if (const QScreen* screen = window->parentWidget()->screen())
+            window->setGeometry(screen->geometry());
+        window->showFullScreen();
         window->activateWindow();
         // The window itself takes the keys, and a screen reader follows it.
         window->setFocus(Qt::ActiveWindowFocusReason);

@@ -29,4 +29,6 @@ TEST_PACKAGES=("${BUILD_PACKAGES[@]}" googletest libgtest-dev clang-format xvfb 
                qt6-translations-l10n qt6-gtk-platformtheme xdg-utils libfile-mimeinfo-perl
                libglib2.0-bin gir1.2-glib-2.0 shared-mime-info man-db
                # the Windows program under wine: its build, zip and installer, a frozen clock
-               "${WINDOWS_PACKAGES[@]}" unzip libfaketime xclip)
+               "${WINDOWS_PACKAGES[@]}" unzip libfaketime xclip
+               # the program on native Wayland (Qt's platform plugin) under a real compositor, and XWayland
+               qt6-wayland weston xwayland)

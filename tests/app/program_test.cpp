@@ -48,31 +48,64 @@ private slots:
         QCOMPARE(rowsOf(child<toolkit::ListBox>(relative, "AvailableList")), north);
     }
 
-    // A league that cannot be loaded gets the question a missing default
-    // league gets, and the league chosen there loads.
-    void startLeagueThatCannotLoadAsksForOne_data()
+    // A league that cannot be loaded gets its reason, in the box a league
+    // chosen at start-up gets, then the question a missing default league
+    // gets; the league chosen there loads.
+    void startLeagueThatCannotLoadSaysWhyThenAsksForOne_data()
     {
         QTest::addColumn<QString>("given");
-        QTest::newRow("missing") << "gone.lea";
-        QTest::newRow("a folder") << "folder.lea";
-        QTest::newRow("an empty name") << "";
-        QTest::newRow("a line too long for a name") << "long.lea";
+        QTest::addColumn<QString>("reason");  // %1 is the name given
+        QTest::newRow("missing") << "gone.lea"
+                                 << "Cannot open file %1.";
+        QTest::newRow("a folder") << "folder.lea"
+                                  << "Cannot open file %1.";
+        // The box's rule: no full stop after a blank.
+        QTest::newRow("an empty name") << ""
+                                       << "Cannot open file %1";
+        QTest::newRow("a line too long for a name") << "long.lea"
+                                                    << "Line 1 of %1 is longer than 4095 bytes.";
     }
-    void startLeagueThatCannotLoadAsksForOne()
+    void startLeagueThatCannotLoadSaysWhyThenAsksForOne()
     {
         QFETCH(QString, given);
+        QFETCH(QString, reason);
+        // Whether the reason came before the question.
+        struct Asker : ScriptedAsker {
+            std::optional<QString> askFile(const toolkit::FileRequest& request) override
+            {
+                boxesBeforeFile = boxRequests.size();
+                return ScriptedAsker::askFile(request);
+            }
+            std::size_t boxesBeforeFile = 0;
+        } asker;
         writeLeague(kDefaultLeague, kBelgianFile);
         QVERIFY(QDir(dir_->path()).mkdir("folder.lea"));
         writeLeague("long.lea", {QByteArray(5000, 'x')});
         writeLeague("chosen.lea", {"b", "a"});
-        asker_.answerFile(path("chosen.lea"));
-        TMain main(asker_, clock_, nullptr, given.toStdString());
-        QCOMPARE(asker_.fileRequests.size(), std::size_t(1));
-        QCOMPARE(asker_.fileRequests[0].title, QString("Open a League file"));
-        QVERIFY(asker_.fileRequests[0].mustExist);
-        QVERIFY(asker_.boxRequests.empty());
+        asker.answerBox(toolkit::BoxAnswer::Ok);
+        asker.answerFile(path("chosen.lea"));
+        TMain main(asker, clock_, nullptr, given.toStdString());
+        QCOMPARE(asker.boxRequests.size(), std::size_t(1));
+        QCOMPARE(asker.boxRequests[0].kind, toolkit::BoxKind::Error);
+        QCOMPARE(asker.boxRequests[0].caption, QString("Veldor Team Picker"));
+        QCOMPARE(asker.boxRequests[0].text, reason.arg(given));
+        QCOMPARE(asker.boxRequests[0].buttons, toolkit::BoxButtons(toolkit::Ok));
+        QCOMPARE(asker.fileRequests.size(), std::size_t(1));
+        QCOMPARE(asker.boxesBeforeFile, std::size_t(1));
+        QCOMPARE(asker.fileRequests[0].title, QString("Open a League file"));
+        QVERIFY(asker.fileRequests[0].mustExist);
         QCOMPARE(rowsOf(child<toolkit::ListBox>(main, "AvailableList")), (QStringList{"a", "b"}));
         QCOMPARE(child<QLabel>(main, "AvAantal")->text(), QString("2"));
+        QVERIFY(asker.allAnswersUsed());
+    }
+
+    // The default league missing, only the question: it was not the user's word.
+    void missingDefaultLeagueOnlyAsks()
+    {
+        asker_.answerFile(std::nullopt);
+        TMain main(asker_, clock_);
+        QCOMPARE(asker_.fileRequests.size(), std::size_t(1));
+        QVERIFY(asker_.boxRequests.empty());
     }
 
     // Qt's dialogs in German, the program's windows as written, and no

@@ -150,6 +150,30 @@ frame_at "$editor" 200 109 "league editor"
 client "$editor"
 [ "$W" -eq 379 ] || fail "editor client width $W, want 379"
 
+echo "-- the editor belongs to the main window, and stays above it after a click on it"
+transient=$(xprop -id "$editor" WM_TRANSIENT_FOR | sed -n 's/.*window id # *//p')
+[ "$((transient))" -eq "$((main))" ] || fail "the editor is transient for '$transient', want the main window $main"
+# 0 when window $1 lies above window $2 (the stacking list runs bottom to top).
+above() {
+    local i=0 at_a=0 at_b=0 id
+    for id in $(xprop -root _NET_CLIENT_LIST_STACKING | sed -n 's/.*# *//p' | tr -d ','); do
+        i=$((i + 1))
+        [ "$((id))" -eq "$(($1))" ] && at_a=$i
+        [ "$((id))" -eq "$(($2))" ] && at_b=$i
+    done
+    [ "$at_a" -gt 0 ] && [ "$at_b" -gt 0 ] && [ "$at_a" -gt "$at_b" ]
+}
+above "$editor" "$main" || fail "the editor opened below the main window"
+# Right of the editor, on the main window's client area.
+xdotool mousemove --window "$main" 700 300 click 1
+# The window manager has handled the click once it has made the main window active.
+for _ in $(seq 1 30); do
+    [ "$(( $(xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*# *//p') ))" -eq "$((main))" ] && break
+    sleep 0.1
+done
+
+above "$editor" "$main" || fail "a click on the main window raised it over its modal editor"
+
 echo "-- the save question is centred by its frame and offers no minimise or maximise"
 wmctrl -i -c "$editor"  # its close control
 box=$(wait_window "Confirm") || fail "closing the editor did not ask"

@@ -352,7 +352,9 @@ private slots:
         const QStringList before = state(*main);
         RevealWindow* window = openReveal(*main);
         QVERIFY(window);
-        QVERIFY(window->windowState() & Qt::WindowMaximized);
+        // The whole screen by itself, with or without a window manager to maximise it.
+        QVERIFY(window->windowState() & Qt::WindowFullScreen);
+        QTRY_COMPARE(window->geometry(), window->screen()->geometry());
         QVERIFY(window->isModal());
         QCOMPARE(window->findChild<QLabel*>("InstantLabel1")->text(), QString("Drawn at 18:30:00.005 UTC"));
         QPointer<RevealWindow> alive(window);

@@ -31,11 +31,11 @@ names=$(tr ',|' '\n\n' <<<"$depends" | sed 's/(.*)//; s/[[:space:]]//g')
 for pkg in qt6-qpa-plugins hicolor-icon-theme libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6; do
     grep -Fxq "$pkg" <<<"$names" || fail "Depends lacks $pkg"
 done
-[ "$(field Recommends)" = qt6-translations-l10n ] || fail "Recommends: $(field Recommends)"
+[ "$(field Recommends)" = "qt6-translations-l10n, qt6-wayland" ] || fail "Recommends: $(field Recommends)"
 
 echo "-- what apt installs for it on a machine that has nothing, with and without Recommends"
 # The icon theme's index.theme, without which no desktop finds the icon, comes
-# with hicolor-icon-theme; Qt's translations only with Recommends. Simulated
+# with hicolor-icon-theme; Qt's translations and its Wayland platform only with Recommends. Simulated
 # against an empty package database; where apt knows no packages (no lists
 # downloaded), this part is left out.
 : >"$SCRATCH/empty-status"
@@ -46,8 +46,10 @@ if command -v apt-get >/dev/null 2>&1 && [ -n "$(simulate --no-install-recommend
     bare=$(simulate --no-install-recommends)
     full=$(simulate)
     grep -qx hicolor-icon-theme <<<"$bare" || fail "--no-install-recommends leaves out hicolor-icon-theme"
-    grep -qx qt6-translations-l10n <<<"$bare" && fail "--no-install-recommends brings qt6-translations-l10n"
-    grep -qx qt6-translations-l10n <<<"$full" || fail "Recommends do not bring qt6-translations-l10n"
+    for recommended in qt6-translations-l10n qt6-wayland; do
+        grep -qx "$recommended" <<<"$bare" && fail "--no-install-recommends brings $recommended"
+        grep -qx "$recommended" <<<"$full" || fail "Recommends do not bring $recommended"
+    done
     if [ -f /usr/share/icons/hicolor/index.theme ] && command -v dpkg >/dev/null; then
         owner=$(dpkg -S /usr/share/icons/hicolor/index.theme 2>/dev/null | cut -d: -f1)
         [ "$owner" = hicolor-icon-theme ] || fail "index.theme comes from '$owner'"

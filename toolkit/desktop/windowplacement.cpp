@@ -2,6 +2,7 @@
 #include "toolkit/desktop/windowplacement.h"
 
 #include "toolkit/desktop/frameextents.h"
+#include "toolkit/desktop/maximise.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -126,7 +127,12 @@ FirstShowPlacement::FirstShowPlacement(QWidget* window, QSize outerSize)
 
 void FirstShowPlacement::place(QSize frame)
 {
-    window()->resize(outer_ - frame);
+    // Never smaller than what its controls need, with the margin they keep
+    // at the left: a frame reported larger than it is drawn (one that
+    // counts its shadow) would hide some of them.
+    const QRect controls = window()->childrenRect();
+    const QSize laidOut(controls.left() + controls.right() + 1, controls.left() + controls.bottom() + 1);
+    window()->resize((outer_ - frame).expandedTo(laidOut));
     window()->move(centredFrame(window(), outer_));  // a window's position is that of its frame
 }
 
@@ -157,7 +163,13 @@ FixedBorder::FixedBorder(QWidget* window, QSize size, QWidget* client)
       normalPlace_(window->geometry().topLeft())
 {
     window_->setMinimumSize(size_);
-    window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    // Where the window's limits are all that holds its size, they say it is
+    // fixed, and are lifted only while it is maximised.
+    if (drawsOwnTitleBar())
+        window_->setMaximumSize(size_);
+    else
+        window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    followMaximising(window_, WhenMaximised::Grow);
     window_->resize(size_);
     window_->installEventFilter(this);
     // Restored, the window manager draws the border again, and may place

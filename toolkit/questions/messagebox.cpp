@@ -2,6 +2,7 @@
 #include "toolkit/questions/messagebox.h"
 
 #include "toolkit/controls/layout.h"
+#include "toolkit/desktop/maximise.h"
 #include "toolkit/desktop/windowplacement.h"
 
 #include <QApplication>
@@ -127,6 +128,7 @@ MessageBox::MessageBox(const BoxRequest& request, QWidget* parent) : QDialog(par
     // Caption, system menu and close control; no minimise or maximise buttons.
     setWindowFlags(kFixedDialogFlags);
     new FrameCentred(this);
+    followMaximising(this, WhenMaximised::GoBack);
     setFont(QApplication::font("QMessageBox"));
 
     QStyle::StandardPixmap pixmap = QStyle::SP_MessageBoxInformation;

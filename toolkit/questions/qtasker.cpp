@@ -300,6 +300,21 @@ struct DialogRegistry {
 };
 #endif
 
+// The window a question belongs to, so that it stays above it: the modal
+// window on top, else the active one, else (no window manager, or none that
+// says which is active) the main window.
+QWidget* questionOwner()
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window->windowType() == Qt::Window)
+            return window;
+    return nullptr;
+}
+
 }  // namespace
 
 struct QtAsker::FileDialogs {
@@ -370,7 +385,7 @@ QString qtNameFilters(const QString& filter)
 std::optional<QString> QtAsker::askFile(const FileRequest& request)
 {
     FileDialog& dialog = fileDialogs_->dialogFor(request);
-    dialog.prepare(request, QApplication::activeWindow());
+    dialog.prepare(request, questionOwner());
     std::optional<QString> answer;
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
         answer = dialog.selectedFiles().constFirst();
@@ -381,13 +396,13 @@ std::optional<QString> QtAsker::askFile(const FileRequest& request)
 
 BoxAnswer QtAsker::askBox(const BoxRequest& request)
 {
-    MessageBox box(request, QApplication::activeWindow());
+    MessageBox box(request, questionOwner());
     return box.run();
 }
 
 std::optional<QString> QtAsker::askText(const TextRequest& request)
 {
-    QInputDialog dialog(QApplication::activeWindow());
+    QInputDialog dialog(questionOwner());
     dialog.setObjectName(QStringLiteral("TextDialog"));
     dialog.setWindowTitle(request.caption);
     dialog.setInputMode(QInputDialog::TextInput);
