@@ -39,16 +39,6 @@ std::string lowerHex(std::string_view text)
     return lower;
 }
 
-std::string_view trimmed(std::string_view s)
-{
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!s.empty() && blank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && blank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
 std::string teamsText(std::size_t n)
 {
     return std::to_string(n) + (n == 1 ? " team" : " teams");
@@ -69,7 +59,7 @@ std::vector<std::string_view> linesOf(std::string_view text)
     for (std::size_t i = 0; i <= text.size(); ++i) {
         if (i < text.size() && text[i] != '\n' && text[i] != '\r')
             continue;
-        const std::string_view line = trimmed(text.substr(start, i - start));
+        const std::string_view line = league::trimBlanks(text.substr(start, i - start));
         if (!line.empty())
             lines.push_back(line);
         if (i + 1 < text.size() && text[i] == '\r' && text[i + 1] == '\n')
@@ -100,7 +90,7 @@ std::optional<std::pair<int, std::optional<std::string>>> row(std::string_view l
     const std::optional<int> k = number<int>(line.substr(0, colon), 2);
     if (!k)
         return std::nullopt;
-    const std::string_view name = trimmed(line.substr(colon + 1));
+    const std::string_view name = league::trimBlanks(line.substr(colon + 1));
     if (name.empty())
         return std::pair{*k, std::optional<std::string>()};
     return std::pair{*k, std::optional<std::string>(name)};
@@ -137,7 +127,7 @@ NotACopiedDraw notACopiedDraw(const std::string& reason)
 // may drop them; a blank row is the empty name.
 std::string comparable(const std::optional<std::string>& name)
 {
-    return name ? std::string(trimmed(shownName(*name))) : std::string();
+    return name ? std::string(league::trimBlanks(shownName(*name))) : std::string();
 }
 
 }  // namespace

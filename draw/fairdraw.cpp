@@ -10,26 +10,6 @@
 
 namespace draw {
 
-namespace {
-
-std::string_view trimmed(std::string_view s)
-{
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!s.empty() && blank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && blank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
-std::size_t characters(std::string_view utf8)
-{
-    return static_cast<std::size_t>(
-        std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
-}  // namespace
-
 Secret randomSecret()
 {
     // libstdc++ reads getrandom (or the CPU's generator) here, MinGW's
@@ -69,7 +49,7 @@ Words wordsFrom(std::string_view lines)
     for (std::size_t i = 0; i <= lines.size(); ++i) {
         if (i < lines.size() && lines[i] != '\n' && lines[i] != '\r')
             continue;
-        const std::string_view word = trimmed(lines.substr(start, i - start));
+        const std::string_view word = league::trimBlanks(lines.substr(start, i - start));
         start = i + 1;
         if (word.empty())
             continue;
@@ -82,7 +62,7 @@ Words wordsFrom(std::string_view lines)
                 result.problem = "A word holds a control character.";
                 return result;
             }
-        if (characters(word) > kMaxWordCharacters) {
+        if (league::utf8Characters(word) > kMaxWordCharacters) {
             result.problem = "A word is longer than " + std::to_string(kMaxWordCharacters) + " characters.";
             return result;
         }

@@ -62,6 +62,26 @@ inline void appendUtf8(std::string& out, char32_t c)
     }
 }
 
+// How many characters valid UTF-8 holds: its bytes that are no continuation byte.
+constexpr std::size_t utf8Characters(std::string_view utf8)
+{
+    std::size_t n = 0;
+    for (const char c : utf8)
+        n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
+
+// A line without the blanks (spaces, tabs) at its ends, as chats drop them.
+constexpr std::string_view trimBlanks(std::string_view s)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!s.empty() && blank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && blank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
 // U+FFFD in UTF-8: what a control character is shown as.
 inline constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";
 
