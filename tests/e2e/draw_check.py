@@ -13,7 +13,7 @@ import sys
 
 import pyatspi
 
-from atspi_client import (APP_NAME, main, check, click, do_action, find, find_all, gone, key, text, type_text,
+from atspi_client import (APP_NAME, Failure, main, check, click, do_action, find, find_all, gone, key, text, type_text,
                          wait_for, walk, window)
 
 MAIN_TITLE = "Veldor Team  Picker v2.0"
@@ -32,9 +32,20 @@ def application_of(pid):
 
 def results_menu(main):
     """The results menu by the Menu key; its shown items that can be chosen."""
-    key("Menu")
-    popup = wait_for("the results menu", lambda: next(
-        (p for p in find_all(main, "popup menu") if p.getState().contains(pyatspi.STATE_SHOWING)), None))
+    # The key goes where the focus is: after a box closes, the window under it
+    # takes the focus back a moment later on a busy machine. A key that still
+    # went nowhere is sent once more.
+    wait_for("the main window active", lambda: main.getState().contains(pyatspi.STATE_ACTIVE))
+    for attempt in range(3):
+        key("Menu")
+        try:
+            popup = wait_for("the results menu", lambda: next(
+                (p for p in find_all(main, "popup menu") if p.getState().contains(pyatspi.STATE_SHOWING)), None),
+                5.0)
+            break
+        except Failure:
+            if attempt == 2:
+                raise
 
     def items():
         return [c.name for c in (popup.getChildAtIndex(i) for i in range(popup.childCount))
