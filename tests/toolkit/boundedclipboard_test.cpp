@@ -5,6 +5,8 @@
 // private X server; xclip owns the clipboard.
 #include "toolkit/desktop/boundedclipboard.h"
 
+#include "support/sanitizer.h"
+
 #include <QByteArray>
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -175,8 +177,12 @@ private slots:
         took.start();
         const std::optional<QString> text = toolkit::clipboardTextUpTo(kLimit);
         QVERIFY(!text.has_value());
-        // Fetched whole, 20 MB would be that much and twice again as a QString.
-        QVERIFY2(peakKb() - before < 8 * 1024, qPrintable(QStringLiteral("peak grew by %1 kB").arg(peakKb() - before)));
+        // Fetched whole, 20 MB would be that much and twice again as a
+        // QString. AddressSanitizer keeps freed memory aside, so there the
+        // peak says nothing.
+        if (!kAddressSanitizer)
+            QVERIFY2(peakKb() - before < 8 * 1024,
+                     qPrintable(QStringLiteral("peak grew by %1 kB").arg(peakKb() - before)));
         // Bounded waits, a second or two; not a measure of speed.
         QVERIFY2(took.elapsed() < 10000, qPrintable(QStringLiteral("took %1 ms").arg(took.elapsed())));
         // The owner still answers the next time.
