@@ -5,6 +5,7 @@
 #include "toolkit/accessible.h"
 #include "toolkit/controls/labels.h"
 #include "toolkit/controls/layout.h"
+#include "toolkit/desktop/boundedclipboard.h"
 #include "toolkit/guard.h"
 #include "toolkit/textcodec.h"
 
@@ -526,8 +527,9 @@ void ResultsColumn::restore(std::optional<Shown> state)
 void ResultsColumn::checkDraw()
 {
     // The clipboard's text is offered only when it is a copied draw, for
-    // the user to confirm; anything else there is not what they meant.
-    const QString clipboard = QGuiApplication::clipboard()->text();
+    // the user to confirm; anything else there is not what they meant. A
+    // text longer than any copied draw is not even fetched.
+    const QString clipboard = toolkit::clipboardTextUpTo(draw::kMaxCopiedBytes).value_or(QString());
     const bool offered = std::holds_alternative<draw::CopiedDraw>(draw::parseCopiedDraw(clipboard.toStdString()));
     const std::optional<QString> pasted = asker_.askText(
         {QStringLiteral("Check a draw"),
