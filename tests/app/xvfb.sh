@@ -5,11 +5,21 @@ start_xvfb() {
     local fifo dir
     dir=$(mktemp -d)
     fifo="$dir/displayfd"
-    mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
-    XVFB_PID=$!
-    read -r -t 20 display <"$fifo" || { echo "Xvfb did not start" >&2; return 1; }
+    # A server that named its display but does not answer on it is replaced by another.
+    local attempt
+    display=
+    for attempt in 1 2 3; do
+        rm -f "$fifo"
+        mkfifo "$fifo"
+        Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+        XVFB_PID=$!
+        read -r -t 20 display <"$fifo" && DISPLAY=":$display" xprop -root >/dev/null 2>&1 && break
+        kill "$XVFB_PID" 2>/dev/null || true
+        wait "$XVFB_PID" 2>/dev/null || true
+        display=
+    done
     rm -rf "$dir"
+    [ -n "$display" ] || { echo "Xvfb did not start" >&2; return 1; }
     export DISPLAY=":$display"
     trap 'kill $XVFB_PID 2>/dev/null || true' EXIT
 }

@@ -59,11 +59,23 @@ session_start() {
     mkdir -m 700 "$SESSION_DIR/run"
     export XDG_RUNTIME_DIR="$SESSION_DIR/run"
 
-    local fifo="$SESSION_DIR/displayfd" display
-    mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >"$SESSION_DIR/xvfb.log" 2>&1 &
-    session_pids+=($!)
-    read -r -t 20 display <"$fifo" || { echo "Xvfb did not start" >&2; return 1; }
+    # A server that named its display but does not answer on it (seen once
+    # among many servers started at the same moment) is replaced by another.
+    local fifo="$SESSION_DIR/displayfd" display= xvfb attempt
+    for attempt in 1 2 3; do
+        rm -f "$fifo"
+        mkfifo "$fifo"
+        Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >"$SESSION_DIR/xvfb.log" 2>&1 &
+        xvfb=$!
+        if read -r -t 20 display <"$fifo" && DISPLAY=":$display" xprop -root >/dev/null 2>&1; then
+            session_pids+=("$xvfb")
+            break
+        fi
+        kill "$xvfb" 2>/dev/null || true
+        wait "$xvfb" 2>/dev/null || true
+        display=
+    done
+    [ -n "$display" ] || { echo "Xvfb did not start:" >&2; cat "$SESSION_DIR/xvfb.log" >&2; return 1; }
     export DISPLAY=":$display"
 
     # The session bus, in the foreground of its own background job so that

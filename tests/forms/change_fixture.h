@@ -70,7 +70,14 @@ protected:
     QAction* action(const QString& name) const { return child<QAction>(name); }
     toolkit::ListBox* list() const { return child<toolkit::ListBox>(QStringLiteral("Nieuwlist")); }
     QLineEdit* edit() const { return child<QLineEdit>(QStringLiteral("Edit1")); }
-    QString currentFile() const { return child<QLabel>(QStringLiteral("Label2"))->text(); }
+    // The whole name, as assistive technology reads it: a long one is shown
+    // shortened in the middle, and how long is too long depends on the fonts.
+    QString currentFile() const
+    {
+        const QLabel* label = child<QLabel>(QStringLiteral("Label2"));
+        const QVariant whole = label->property("toolkit_wholeText");
+        return whole.isValid() ? whole.toString() : label->text();
+    }
 
     QByteArrayList rowBytes() const
     {
