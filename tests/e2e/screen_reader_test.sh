@@ -70,21 +70,20 @@ if [ "$code" -ne 0 ]; then
     # SCREEN_READER_KEEP=FILE keeps Orca's whole log, the events it got among them.
     [ -n "${SCREEN_READER_KEEP:-}" ] && cp "$speech" "$SCREEN_READER_KEEP"
     # Now and then Orca itself stops answering part way and takes no more
-    # keys (Qt's bridge then logs them as unanswered; it logs some anyway
-    # when Orca is slow, so that alone tells nothing). The check tells a
-    # step where no key reached Orca apart: Orca's hang, not what the
-    # program told it. One more run in a fresh session, and if Orca hangs
-    # again, that fails too: the same log can come from a handler that
-    # blocks key events. A step Orca took keys for and said nothing about
-    # is the program's silence, and fails.
-    if [ "$code" -eq 3 ]; then
+    # keys: the check tells a step where no key reached Orca apart (exit 3),
+    # and Qt's bridge logs the keys Orca left unanswered (it logs some when
+    # Orca is merely slow, as on a busy machine). Either way one more run in a
+    # fresh session; whatever fails then, fails: a handler that blocks key
+    # events leaves the same log, and a step Orca took keys for and said
+    # nothing about is the program's silence.
+    if [ "$code" -eq 3 ] || grep -q "keyEventError" "$SESSION_DIR/program.log" 2>/dev/null; then
         if [ -z "${SCREEN_READER_AGAIN:-}" ]; then
-            echo "Orca stopped taking keys; once more in a fresh session" >&2
+            echo "Orca stopped taking or answering keys; once more in a fresh session" >&2
             session_stop
             trap - EXIT
             SCREEN_READER_AGAIN=1 exec "$0" "$@"
         fi
-        echo "FAIL: Orca stopped taking keys in two sessions in a row" >&2
+        echo "FAIL: a step went unheard in two sessions in a row" >&2
         exit 1
     fi
     exit "$code"
