@@ -42,18 +42,25 @@ wait_window() {
 # fails after 30 s, or as soon as it dies, showing its log.
 # usage: start_openbox DIR
 start_openbox() {
-    local dir=$1
+    local dir=$1 attempt
     mkdir -p "$dir/config" "$dir/cache"
-    XDG_CONFIG_HOME="$dir/config" XDG_CACHE_HOME="$dir/cache" openbox --sm-disable >"$dir/openbox.log" 2>&1 &
-    OPENBOX_PID=$!
-    # It announces itself before it manages windows; the work area comes last.
-    for _ in $(seq 1 300); do
-        if xprop -root _NET_WORKAREA 2>/dev/null | grep -q '='; then
-            sleep 0.5
-            return 0
-        fi
-        kill -0 "$OPENBOX_PID" 2>/dev/null || break
-        sleep 0.1
+    # Now and then, in a full run, openbox could not open a display that had
+    # just answered: it is started again, up to three times.
+    for attempt in 1 2 3; do
+        XDG_CONFIG_HOME="$dir/config" XDG_CACHE_HOME="$dir/cache" openbox --sm-disable >"$dir/openbox.log" 2>&1 &
+        OPENBOX_PID=$!
+        # It announces itself before it manages windows; the work area comes last.
+        for _ in $(seq 1 300); do
+            if xprop -root _NET_WORKAREA 2>/dev/null | grep -q '='; then
+                sleep 0.5
+                return 0
+            fi
+            kill -0 "$OPENBOX_PID" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -0 "$OPENBOX_PID" 2>/dev/null && break  # alive but not managing: no second try
+        grep -q "Failed to open the display" "$dir/openbox.log" || break
+        sleep 0.5
     done
     echo "openbox did not start:" >&2
     cat "$dir/openbox.log" >&2
