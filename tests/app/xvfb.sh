@@ -11,7 +11,10 @@ start_xvfb() {
     for attempt in 1 2 3; do
         rm -f "$fifo"
         mkfifo "$fifo"
-        Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+        # -noreset: by default the server resets when its last client leaves (the
+        # xprop that checks it, or a program between two runs), and a client that
+        # connects during the reset is refused ("Failed to open the display").
+        Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
         XVFB_PID=$!
         read -r -t 20 display <"$fifo" && DISPLAY=":$display" xprop -root >/dev/null 2>&1 && break
         kill "$XVFB_PID" 2>/dev/null || true
@@ -44,8 +47,9 @@ wait_window() {
 start_openbox() {
     local dir=$1 attempt
     mkdir -p "$dir/config" "$dir/cache"
-    # Now and then, in a full run, openbox could not open a display that had
-    # just answered: it is started again, up to three times.
+    # Before the server ran with -noreset, openbox now and then could not open
+    # a display that had just answered; should that still happen, it is
+    # started again, up to three times.
     for attempt in 1 2 3; do
         XDG_CONFIG_HOME="$dir/config" XDG_CACHE_HOME="$dir/cache" openbox --sm-disable >"$dir/openbox.log" 2>&1 &
         OPENBOX_PID=$!

@@ -65,7 +65,10 @@ session_start() {
     for attempt in 1 2 3; do
         rm -f "$fifo"
         mkfifo "$fifo"
-        Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >"$SESSION_DIR/xvfb.log" 2>&1 &
+        # -noreset: by default the server resets when its last client leaves (the
+        # xprop that checks it, or a program between two runs), and a client that
+        # connects during the reset is refused ("Failed to open the display").
+        Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >"$SESSION_DIR/xvfb.log" 2>&1 &
         xvfb=$!
         if read -r -t 20 display <"$fifo" && DISPLAY=":$display" xprop -root >/dev/null 2>&1; then
             session_pids+=("$xvfb")

@@ -204,7 +204,29 @@ wait "$pid" || true
 grep -q '^Drawn at 20:15:03.000 UTC$' <<<"$linux_text" || fail "the Linux draw is not at the frozen instant: $linux_text"
 
 echo "-- the installer, silent, into the fresh prefix"
-timeout 300 "$wine" "$dist/$name-setup.exe" /S || fail "the installer failed"
+# Wine's own errors go to a log, shown with the exit code if it fails. A run
+# that failed once in CI without a word is tried once more on a fresh
+# wineserver, and says so; a second failure fails.
+install_silently() {
+    [ -z "$wineserver" ] || "$wineserver" -w 2>/dev/null || true
+    WINEDEBUG=err+all,fixme-all timeout 300 "$wine" "$dist/$name-setup.exe" /S >"$SCRATCH/install-$1.log" 2>&1
+}
+install_failed() {
+    echo "   the installer's exit code: $1 (NSIS: 1 cancelled, 2 aborted; 124 timed out); wine said:" >&2
+    tail -n 40 "$SCRATCH/install-$2.log" >&2
+    echo "   room where it installs: $(df -h --output=avail "$drive_c" | tail -n 1)" >&2
+    ls -la "$drive_c/Program Files/Veldor Team Picker" >&2 2>/dev/null || true
+}
+code=0
+install_silently 1 || code=$?
+if [ "$code" -ne 0 ]; then
+    install_failed "$code" 1
+    echo "note: the silent install failed once (exit code $code); tried again" >&2
+    "$wineserver" -k 2>/dev/null || true
+    code=0
+    install_silently 2 || code=$?
+    [ "$code" -eq 0 ] || { install_failed "$code" 2; fail "the installer failed twice"; }
+fi
 installed="$drive_c/Program Files/Veldor Team Picker"
 (cd "$installed" && find . -type f ! -name uninstall.exe | sed 's|^\./||' | LC_ALL=C sort) >"$SCRATCH/installed.list"
 diff "$SCRATCH/want.list" "$SCRATCH/installed.list" >&2 || fail "the installer put other files than the zip holds"
