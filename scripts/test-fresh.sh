@@ -20,6 +20,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# A run killed before its cleanup leaves its mounts: never remove through them.
+for m in dev/pts dev proc sys tmp; do umount -l "$dir/$m" 2>/dev/null || true; done
+if findmnt -rn -o TARGET | awk -v d="$dir/" 'index($0, d) == 1 { found = 1 } END { exit !found }'; then
+    echo "error: something is still mounted under $dir" >&2
+    exit 1
+fi
 rm -rf "$dir"
 echo "-- a fresh minbase in $dir" >&2
 debootstrap --variant=minbase bookworm "$dir" http://deb.debian.org/debian >"$dir.log" 2>&1 \
@@ -29,7 +35,10 @@ if [ -d /etc/apt/sources.list.d ]; then
     cp /etc/apt/sources.list.d/*.sources "$dir/etc/apt/sources.list.d/" 2>/dev/null && rm -f "$dir/etc/apt/sources.list"
 fi
 cp /etc/resolv.conf "$dir/etc/resolv.conf"
-for m in proc sys dev dev/pts; do
+# The host's /tmp too: X servers there and here share one namespace of
+# abstract sockets, and only shared lock files (/tmp/.X*-lock) keep them
+# from picking the same display, so this can run beside a host run.
+for m in proc sys dev dev/pts tmp; do
     mount --bind "/$m" "$dir/$m"
     mounts+=("$dir/$m")
 done
