@@ -29,12 +29,14 @@ class PictureButton;
 class StatusBar;
 }  // namespace toolkit
 
+namespace change {
 // The teams typed or opened, in their order; what Nieuwlist shows.
-struct EditorLists {
+struct Lists {
     league::TeamList teams_{league::ListKind::Plain};
 };
+}  // namespace change
 
-class Tchangeform : public toolkit::WithLists<EditorLists, QDialog> {
+class Tchangeform : public toolkit::WithLists<change::Lists, QDialog> {
     Q_OBJECT
 public:
     explicit Tchangeform(toolkit::Asker& asker, QWidget* parent = nullptr);
