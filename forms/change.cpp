@@ -22,7 +22,6 @@
 
 #include <QAction>
 #include <QDateTime>
-#include <QDropEvent>
 #include <QFile>
 #include <QFrame>
 #include <QItemSelectionModel>
@@ -125,8 +124,6 @@ Tchangeform::Tchangeform(toolkit::Asker& asker, QWidget* parent)
     // the focus itself; a screen reader then takes the focus over without a
     // word. Set once, it has a caret to report from the start.
     Edit1->clear();
-    // The edit box takes dropped text for itself; a league file it passes on.
-    Edit1->installEventFilter(this);
     Add = button(client_, QStringLiteral("Add"), QStringLiteral("+"), QRect(352, 8, 25, 25));
     Add->setAccessibleName(QStringLiteral("Add"));
     Add->setAccessibleDescription(QStringLiteral("Add the typed team at the end of the list"));
@@ -157,7 +154,10 @@ Tchangeform::Tchangeform(toolkit::Asker& asker, QWidget* parent)
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     Remove1 = toolkit::addItem(PopupMenu1, QStringLiteral("Remove1"), QStringLiteral("Remove team"));
-    setAcceptDrops(true);
+    // One league file dropped anywhere on the window opens it as Open does;
+    // the edit box takes dropped text for itself and passes a league file on.
+    auto* drop = new toolkit::LeagueDrop(*this, asker_, [this](const std::string& name) { openLeague(name); });
+    drop->passOnFrom(Edit1);
 
     setTabOrder(Nieuwlist, Edit1);
     setTabOrder(Edit1, Add);
@@ -325,23 +325,6 @@ void Tchangeform::FormClose()
         saveTo(SaveDialog1);
 }
 
-void Tchangeform::dragEnterEvent(QDragEnterEvent* event)
-{
-    toolkit::acceptLeagueDrop(event);
-}
-
-void Tchangeform::dragMoveEvent(QDragMoveEvent* event)
-{
-    toolkit::acceptLeagueDrop(event);
-}
-
-void Tchangeform::dropEvent(QDropEvent* event)
-{
-    const std::string name = toolkit::acceptLeagueDrop(event);
-    if (!name.empty())
-        toolkit::runGuarded(asker_, [this, &name] { openLeague(name); });
-}
-
 bool Tchangeform::eventFilter(QObject* watched, QEvent* event)
 {
     // Delete in the list removes a row; Delete in the edit box stays its own.
@@ -358,16 +341,6 @@ bool Tchangeform::eventFilter(QObject* watched, QEvent* event)
         if (!current.isValid())
             current = Nieuwlist->model()->index(0, 0);
         Nieuwlist->selectionModel()->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect);
-    }
-    const bool drag = event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove ||
-                      event->type() == QEvent::Drop;
-    if (watched == Edit1 && drag && !toolkit::draggedLeague(static_cast<QDropEvent*>(event)->mimeData()).empty()) {
-        auto* dropped = static_cast<QDropEvent*>(event);
-        if (event->type() == QEvent::Drop)
-            dropEvent(dropped);
-        else
-            toolkit::acceptLeagueDrop(dropped);
-        return true;
     }
     return QDialog::eventFilter(watched, event);
 }

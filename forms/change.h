@@ -46,10 +46,6 @@ public:
     void done(int result) override;
 
 protected:
-    // One league file dropped anywhere on the window opens it as Open does.
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragMoveEvent(QDragMoveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

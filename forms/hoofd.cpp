@@ -23,7 +23,6 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
-#include <QDropEvent>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
@@ -108,7 +107,9 @@ TMain::TMain(toolkit::Asker& asker, const draw::Clock& clock, QWidget* parent, s
     createControls();
     results_.createMenu();
     results_.attachPlayers([this] { return Playersbar->value(); }, [this](int players) { setPlayers(players); });
-    setAcceptDrops(true);
+    // Loads as League > Load does, but leaves OpenDialog1 with the name last
+    // accepted in it: a dropped file was never chosen there.
+    new toolkit::LeagueDrop(*this, asker_, [this](const std::string& name) { loadQuietly(name); });
 
     // The client area is fixed; the menu bar sits above it, outside. The
     // border is fixed too, yet the window maximises: the client area then
@@ -412,29 +413,10 @@ void TMain::About1Click()
                         toolkit::Ok);
 }
 
-// ---- the results column's menu and the drop ----------------------------
+// ---- the results column's menu ----------------------------------------
 
 void TMain::contextMenuEvent(QContextMenuEvent* event)
 {
     if (!results_.contextMenu(event, centralWidget()->mapFrom(this, event->pos())))
         QMainWindow::contextMenuEvent(event);
-}
-
-void TMain::dragEnterEvent(QDragEnterEvent* event)
-{
-    toolkit::acceptLeagueDrop(event);
-}
-
-void TMain::dragMoveEvent(QDragMoveEvent* event)
-{
-    toolkit::acceptLeagueDrop(event);
-}
-
-// Loads as League > Load does, but leaves OpenDialog1 with the name last
-// accepted in it: a dropped file was never chosen there.
-void TMain::dropEvent(QDropEvent* event)
-{
-    const std::string name = toolkit::acceptLeagueDrop(event);
-    if (!name.empty())
-        toolkit::runGuarded(asker_, [this, &name] { loadQuietly(name); });
 }

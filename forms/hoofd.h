@@ -24,9 +24,6 @@
 
 class QAction;
 class QContextMenuEvent;
-class QDragEnterEvent;
-class QDragMoveEvent;
-class QDropEvent;
 class QFrame;
 class QLabel;
 class QMenu;
@@ -78,10 +75,6 @@ public:
     const ResultsColumn& resultsColumn() const { return results_; }
 
 protected:
-    // One league file dropped anywhere on the window loads as League > Load does.
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragMoveEvent(QDragMoveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
