@@ -94,6 +94,7 @@ TMain::TMain(toolkit::Asker& asker, const draw::Clock& clock, QWidget* parent, s
       startLeague_(startLeague ? std::move(*startLeague) : kDefaultLeague),
       startLeagueGiven_(startLeague.has_value()),
       results_(*this, asker, selectedTeams_, draw_,
+               {[this] { return Playersbar->value(); }, [this](int players) { setPlayers(players); }},
                [this](std::uint32_t seed, std::optional<draw::FairDraw> fair) { replayDraw(seed, std::move(fair)); }),
       OpenDialog1(toolkit::FileRequest::Mode::Open, QStringLiteral("Open a League file"),
                   QStringLiteral("Veldor Picker League files|*.lea"))
@@ -105,8 +106,6 @@ TMain::TMain(toolkit::Asker& asker, const draw::Clock& clock, QWidget* parent, s
 
     createMenu();
     createControls();
-    results_.createMenu();
-    results_.attachPlayers([this] { return Playersbar->value(); }, [this](int players) { setPlayers(players); });
     // Loads as League > Load does, but leaves OpenDialog1 with the name last
     // accepted in it: a dropped file was never chosen there.
     new toolkit::LeagueDrop(*this, asker_, [this](const std::string& name) { loadQuietly(name); });
@@ -162,18 +161,14 @@ void TMain::createControls()
     Label2 = toolkit::makeLineLabel(client, QStringLiteral("Label2"), QStringLiteral("Available Teams"),
                                     QPoint(592, 144));
 
-    results_.createResultLabels(client);
-
-    SeAantal = toolkit::makeLineLabel(client, QStringLiteral("SeAantal"), QStringLiteral("10"),
-                                      QPoint(kSeAantalLeft, 144));
-    SeAantal->setAccessibleName(QStringLiteral("Selected teams count"));
-    AvAantal = toolkit::makeLineLabel(client, QStringLiteral("AvAantal"), QStringLiteral("10"),
-                                      QPoint(kAvAantalLeft, 144));
-    AvAantal->setAccessibleName(QStringLiteral("Available teams count"));
-
-    results_.createPlayerNumbers(client);
-
-    results_.createFrame(client);
+    results_.install(client, [this, client] {
+        SeAantal = toolkit::makeLineLabel(client, QStringLiteral("SeAantal"), QStringLiteral("10"),
+                                          QPoint(kSeAantalLeft, 144));
+        SeAantal->setAccessibleName(QStringLiteral("Selected teams count"));
+        AvAantal = toolkit::makeLineLabel(client, QStringLiteral("AvAantal"), QStringLiteral("10"),
+                                          QPoint(kAvAantalLeft, 144));
+        AvAantal->setAccessibleName(QStringLiteral("Available teams count"));
+    });
     Bevel2 = toolkit::placed(new QFrame(client), QStringLiteral("Bevel2"), QRect(304, 136, 449, 313));
     Bevel2->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Bevel2->setLineWidth(1);

@@ -87,9 +87,24 @@ constexpr int kMenuClubWidth = 240;
 }  // namespace
 
 ResultsColumn::ResultsColumn(QWidget& window, toolkit::Asker& asker, const league::TeamList& selected,
-                             draw::TeamDraw& draw, Replay replay)
-    : window_(window), asker_(asker), selected_(selected), draw_(draw), replay_(std::move(replay))
+                             draw::TeamDraw& draw, Players players, Replay replay)
+    : window_(window),
+      asker_(asker),
+      selected_(selected),
+      draw_(draw),
+      players_(std::move(players)),
+      replay_(std::move(replay))
 {
+}
+
+void ResultsColumn::install(QWidget* client, const std::function<void()>& between)
+{
+    createResultLabels(client);
+    between();
+    createPlayerNumbers(client);
+    createFrame(client);
+    createMenu();
+    createKeys();
 }
 
 // "1:" is read as "Player 1", the label beside it as "Player 1 team", its
@@ -142,12 +157,6 @@ void ResultsColumn::createMenu()
     auto addItem = [this](const QString& name, const QString& text) {
         return toolkit::addItem(PopupMenu1, name, text);
     };
-    auto addKey = [this](const QString& name, const QKeySequence& keys) {
-        auto* key = new QShortcut(keys, &window_);
-        key->setObjectName(name);
-        key->setContext(Qt::WindowShortcut);
-        return key;
-    };
 
     DrawNote1 = addItem(QStringLiteral("DrawNote1"), QString());
     DrawNote2 = addItem(QStringLiteral("DrawNote2"), QString());
@@ -190,11 +199,21 @@ void ResultsColumn::createMenu()
     onTrigger(Undo1, &QAction::triggered, &ResultsColumn::undo);
     Redo1 = addItem(QStringLiteral("Redo1"), withKey(QStringLiteral("Redo"), kRedoKeys));
     onTrigger(Redo1, &QAction::triggered, &ResultsColumn::redo);
+    showUndoItems();
+}
+
+void ResultsColumn::createKeys()
+{
+    auto addKey = [this](const QString& name, const QKeySequence& keys) {
+        auto* key = new QShortcut(keys, &window_);
+        key->setObjectName(name);
+        key->setContext(Qt::WindowShortcut);
+        return key;
+    };
     UndoKey1 = addKey(QStringLiteral("UndoKey1"), kUndoKeys);
     onTrigger(UndoKey1, &QShortcut::activated, &ResultsColumn::undo);
     RedoKey1 = addKey(QStringLiteral("RedoKey1"), kRedoKeys);
     onTrigger(RedoKey1, &QShortcut::activated, &ResultsColumn::redo);
-    showUndoItems();
 
     // Ctrl+C anywhere in the window copies the results, also from a list,
     // whose own copy of its current row nobody here wants.
@@ -475,15 +494,9 @@ void ResultsColumn::fairDraw()
     replay_(seed, std::move(fair));
 }
 
-void ResultsColumn::attachPlayers(std::function<int()> value, std::function<void(int)> setValue)
-{
-    players_ = std::move(value);
-    setPlayers_ = std::move(setValue);
-}
-
 ResultsColumn::Shown ResultsColumn::shown() const
 {
-    return {last_, players_ ? players_() : 1, draw_.generatorState()};
+    return {last_, players_.value ? players_.value() : 1, draw_.generatorState()};
 }
 
 void ResultsColumn::aboutToDraw()
@@ -513,8 +526,8 @@ void ResultsColumn::restore(std::optional<Shown> state)
     if (!state)
         return;
     last_ = std::move(state->draw);
-    if (setPlayers_)
-        setPlayers_(state->players);
+    if (players_.setValue)
+        players_.setValue(state->players);
     draw_.resumeGenerator(state->generator);
     showAll();
     // What came back is said as a new draw would be; the empty column too.
