@@ -70,6 +70,30 @@ Tchangeform::Tchangeform(toolkit::Asker& asker, QWidget* parent)
     SaveDialog1.setDefaultExt(QStringLiteral("lea"));
     OpenDialog1.setMustExist(false);
 
+    createMenuBar();
+    createClientArea();
+    createLabels();
+    createListAndEdit();
+    createButtons();
+    // The list's changes that move no focus: a team added, the list emptied,
+    // the file saved to.
+    Announcer1 = new toolkit::Announcer(client_);
+    Announcer1->setObjectName(QStringLiteral("Announcer1"));
+
+    createPopupMenu();
+    // One league file dropped anywhere on the window opens it as Open does;
+    // the edit box takes dropped text for itself and passes a league file on.
+    auto* drop = new toolkit::LeagueDrop(*this, asker_, [this](const std::string& name) { openLeague(name); });
+    drop->passOnFrom(Edit1);
+    setFocusOrder();
+    connectHandlers();
+
+    new toolkit::FramePlacement(this, QPoint(200, 109));
+    toolkit::followMaximising(this, toolkit::WhenMaximised::GoBack);
+}
+
+void Tchangeform::createMenuBar()
+{
     // The menu bar sits above the client area, which keeps its own fixed size.
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
@@ -80,7 +104,10 @@ Tchangeform::Tchangeform(toolkit::Asker& asker, QWidget* parent)
     Add1 = toolkit::addItem(Team1, QStringLiteral("Add1"), QStringLiteral("&Add"));
     Deleteall1 = toolkit::addItem(Team1, QStringLiteral("Deleteall1"), QStringLiteral("&Delete all"));
     toolkit::addMenuBarKeys(MainMenu1);
+}
 
+void Tchangeform::createClientArea()
+{
     client_ = new QWidget(this);
     client_->setObjectName(QStringLiteral("client"));
     client_->setFixedSize(kClientWidth, kClientHeight);
@@ -91,7 +118,10 @@ Tchangeform::Tchangeform(toolkit::Asker& asker, QWidget* parent)
     layout->setMenuBar(MainMenu1);
     layout->addWidget(client_);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+}
 
+void Tchangeform::createLabels()
+{
     // Bevel and labels first: controls made later lie on top of them.
     Bevel1 = toolkit::placed(new QFrame(client_), QStringLiteral("Bevel1"), QRect(24, 40, 105, 169));
     Bevel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -107,7 +137,10 @@ Tchangeform::Tchangeform(toolkit::Asker& asker, QWidget* parent)
                                    QRect(64, 10, 73, 13));
     Label4 = toolkit::makeBoxLabel(client_, QStringLiteral("Label4"), QStringLiteral("and press :"),
                                    QRect(296, 10, 52, 13));
+}
 
+void Tchangeform::createListAndEdit()
+{
     Nieuwlist = toolkit::placed(new toolkit::ListBox(teams_, client_), QStringLiteral("Nieuwlist"),
                                 QRect(144, 40, 150, 280));
     Nieuwlist->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -124,6 +157,11 @@ Tchangeform::Tchangeform(toolkit::Asker& asker, QWidget* parent)
     // the focus itself; a screen reader then takes the focus over without a
     // word. Set once, it has a caret to report from the start.
     Edit1->clear();
+}
+
+// The buttons, and the status bar, made between them.
+void Tchangeform::createButtons()
+{
     Add = button(client_, QStringLiteral("Add"), QStringLiteral("+"), QRect(352, 8, 25, 25));
     Add->setAccessibleName(QStringLiteral("Add"));
     Add->setAccessibleDescription(QStringLiteral("Add the typed team at the end of the list"));
@@ -146,19 +184,17 @@ Tchangeform::Tchangeform(toolkit::Asker& asker, QWidget* parent)
     BitBtn1 = toolkit::placed(toolkit::PictureButton::closeButton(client_), QStringLiteral("BitBtn1"),
                               QRect(40, 168, 75, 25));
     BitBtn1->setAccessibleDescription(QStringLiteral("Close the window"));
-    // The list's changes that move no focus: a team added, the list emptied,
-    // the file saved to.
-    Announcer1 = new toolkit::Announcer(client_);
-    Announcer1->setObjectName(QStringLiteral("Announcer1"));
+}
 
+void Tchangeform::createPopupMenu()
+{
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     Remove1 = toolkit::addItem(PopupMenu1, QStringLiteral("Remove1"), QStringLiteral("Remove team"));
-    // One league file dropped anywhere on the window opens it as Open does;
-    // the edit box takes dropped text for itself and passes a league file on.
-    auto* drop = new toolkit::LeagueDrop(*this, asker_, [this](const std::string& name) { openLeague(name); });
-    drop->passOnFrom(Edit1);
+}
 
+void Tchangeform::setFocusOrder()
+{
     setTabOrder(Nieuwlist, Edit1);
     setTabOrder(Edit1, Add);
     setTabOrder(Add, Save);
@@ -166,7 +202,10 @@ Tchangeform::Tchangeform(toolkit::Asker& asker, QWidget* parent)
     setTabOrder(Open, Empty);
     setTabOrder(Empty, BitBtn1);
     Nieuwlist->setFocus();
+}
 
+void Tchangeform::connectHandlers()
+{
     toolkit::onEvent(Add, &QPushButton::clicked, this, asker_, &Tchangeform::AddClick);
     toolkit::onEvent(Add1, &QAction::triggered, this, asker_, &Tchangeform::AddClick);
     toolkit::onEvent(Save, &QPushButton::clicked, this, asker_, &Tchangeform::SaveClick);
@@ -178,9 +217,6 @@ Tchangeform::Tchangeform(toolkit::Asker& asker, QWidget* parent)
     toolkit::onEvent(Remove1, &QAction::triggered, this, asker_, &Tchangeform::RemoveClick);
     connect(Nieuwlist, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { toolkit::runGuarded(asker_, [this, pos] { NieuwlistContextPopup(pos); }); });
-
-    new toolkit::FramePlacement(this, QPoint(200, 109));
-    toolkit::followMaximising(this, toolkit::WhenMaximised::GoBack);
 }
 
 void Tchangeform::done(int result)

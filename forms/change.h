@@ -49,6 +49,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The constructor's parts, in the order of creation.
+    void createMenuBar();
+    void createClientArea();
+    void createLabels();
+    void createListAndEdit();
+    void createButtons();
+    void createPopupMenu();
+    void setFocusOrder();
+    void connectHandlers();
+
     void AddClick();
     void SaveClick();
     void OpenClick();

@@ -156,6 +156,19 @@ void TMain::createControls()
     client->setFixedSize(kClientWidth, kClientHeight);
     setCentralWidget(client);
 
+    createLabels(client);
+    createPlayersbar(client);
+    createTitle(client);
+    createStatusBar(client);
+    createLists(client);
+    createButtons(client);
+    setFocusOrder();
+    connectHandlers();
+}
+
+// The labels and bevels, the results column's among them.
+void TMain::createLabels(QWidget* client)
+{
     Label1 = toolkit::makeLineLabel(client, QStringLiteral("Label1"), QStringLiteral("Selected Teams"),
                                     QPoint(384, 144));
     Label2 = toolkit::makeLineLabel(client, QStringLiteral("Label2"), QStringLiteral("Available Teams"),
@@ -177,7 +190,10 @@ void TMain::createControls()
                                      QPoint(312, 56));
     Label20 = toolkit::makeLineLabel(client, QStringLiteral("Label20"), QStringLiteral("1"), QPoint(296, 56));
     Label20->setAccessibleName(QStringLiteral("Number of players"));
+}
 
+void TMain::createPlayersbar(QWidget* client)
+{
     Playersbar = toolkit::placed(new toolkit::TrackBar(client), QStringLiteral("Playersbar"), QRect(23, 72, 680, 33));
     Playersbar->setRange(1, draw::kMaxPlayers);
     Playersbar->setValue(1);
@@ -190,7 +206,10 @@ void TMain::createControls()
     // The caption and the control point at each other for assistive
     // technology; no caption of this window has an "&", so no shortcut comes with it.
     Label19->setBuddy(Playersbar);
+}
 
+void TMain::createTitle(QWidget* client)
+{
     Panel1 = toolkit::placed(new BevelPanel(QStringLiteral("Veldor Teampicker"), client), QStringLiteral("Panel1"),
                              QRect(31, 0, 680, 49));
     Panel1->setTextFormat(Qt::PlainText);
@@ -206,7 +225,10 @@ void TMain::createControls()
     panelColours.setColor(QPalette::Dark, QColor(128, 128, 128));
     Panel1->setPalette(panelColours);
     Panel1->setAutoFillBackground(true);
+}
 
+void TMain::createStatusBar(QWidget* client)
+{
     StatusBar1 = toolkit::placed(new toolkit::StatusBar(
                                      {
                                          {100, toolkit::Bevel::Sunken, Qt::AlignLeft, branding::credit()},
@@ -219,7 +241,11 @@ void TMain::createControls()
                                  QStringLiteral("StatusBar1"), QRect(0, 506, kClientWidth, 19));
     StatusBar1->setAccessibleName(QStringLiteral("Status bar"));
     toolkit::keepAtBottomEdge(StatusBar1);
+}
 
+// The two lists and the button between them.
+void TMain::createLists(QWidget* client)
+{
     SelectedList = toolkit::placed(new toolkit::ListBox(selectedTeams_, client), QStringLiteral("SelectedList"),
                                    QRect(344, 163, 150, 280));
     SelectedList->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -240,7 +266,11 @@ void TMain::createControls()
                              QRect(512, 224, 33, 33));
     Select->setAccessibleName(QStringLiteral("Select"));
     Select->setAccessibleDescription(QStringLiteral("Make the chosen available teams the selected teams"));
+}
 
+// The row of buttons along the bottom.
+void TMain::createButtons(QWidget* client)
+{
     Helpbut = makePictureButton(client, QStringLiteral("Helpbut"), QStringLiteral("Help"), QStringLiteral("help"),
                                 QRect(72, 464, 97, 33));
     Helpbut->setAccessibleDescription(QStringLiteral("Show the help text"));
@@ -256,12 +286,18 @@ void TMain::createControls()
     BitBtn2 = toolkit::placed(toolkit::PictureButton::closeButton(client), QStringLiteral("BitBtn2"),
                               QRect(528, 464, 97, 33));
     BitBtn2->setAccessibleDescription(QStringLiteral("Close the program"));
+}
 
+void TMain::setFocusOrder()
+{
     QWidget* focusOrder[] = {SelectedList, AvailableList, Playersbar, Select, Helpbut, Infobut, Pick, LoadBut, BitBtn2};
     for (std::size_t i = 1; i < std::size(focusOrder); ++i)
         setTabOrder(focusOrder[i - 1], focusOrder[i]);
     SelectedList->setFocus();
+}
 
+void TMain::connectHandlers()
+{
     // Any change of the position reaches PlayersbarChange; PickClick, the one
     // place that moves the bar itself, blocks the signal and writes Label20.
     toolkit::onEvent(Playersbar, &QSlider::valueChanged, this, asker_, &TMain::PlayersbarChange);

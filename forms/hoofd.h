@@ -79,6 +79,14 @@ protected:
 
 private:
     void createControls();
+    void createLabels(QWidget* client);
+    void createPlayersbar(QWidget* client);
+    void createTitle(QWidget* client);
+    void createStatusBar(QWidget* client);
+    void createLists(QWidget* client);
+    void createButtons(QWidget* client);
+    void setFocusOrder();
+    void connectHandlers();
     void createMenu();
     void loadBoth(const std::string& fileName);
     // Open1Click after its dialog: a file that cannot be loaded is not loaded.
