@@ -77,10 +77,10 @@ Tchangeform::Tchangeform(toolkit::Asker& asker, QWidget* parent)
     createButtons();
     // The list's changes that move no focus: a team added, the list emptied,
     // the file saved to.
-    Announcer1 = new toolkit::Announcer(client_);
-    Announcer1->setObjectName(QStringLiteral("Announcer1"));
+    announcer_ = new toolkit::Announcer(client_);
+    announcer_->setObjectName(QStringLiteral("announcer"));
 
-    createPopupMenu();
+    createListMenu();
     // One league file dropped anywhere on the window opens it as Open does;
     // the edit box takes dropped text for itself and passes a league file on.
     auto* drop = new toolkit::LeagueDrop(*this, asker_, [this](const std::string& name) { openLeague(name); });
@@ -186,11 +186,11 @@ void Tchangeform::createButtons()
     BitBtn1->setAccessibleDescription(QStringLiteral("Close the window"));
 }
 
-void Tchangeform::createPopupMenu()
+void Tchangeform::createListMenu()
 {
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Remove1 = toolkit::addItem(PopupMenu1, QStringLiteral("Remove1"), QStringLiteral("Remove team"));
+    listMenu_ = new QMenu(this);
+    listMenu_->setObjectName(QStringLiteral("listMenu"));
+    removeItem_ = toolkit::addItem(listMenu_, QStringLiteral("removeItem"), QStringLiteral("Remove team"));
 }
 
 void Tchangeform::setFocusOrder()
@@ -214,9 +214,9 @@ void Tchangeform::connectHandlers()
     toolkit::onEvent(Open1, &QAction::triggered, this, asker_, &Tchangeform::OpenClick);
     toolkit::onEvent(Empty, &QPushButton::clicked, this, asker_, &Tchangeform::EmptyClick);
     toolkit::onEvent(Deleteall1, &QAction::triggered, this, asker_, &Tchangeform::EmptyClick);
-    toolkit::onEvent(Remove1, &QAction::triggered, this, asker_, &Tchangeform::RemoveClick);
+    toolkit::onEvent(removeItem_, &QAction::triggered, this, asker_, &Tchangeform::removeTeam);
     connect(Nieuwlist, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { toolkit::runGuarded(asker_, [this, pos] { NieuwlistContextPopup(pos); }); });
+            [this](const QPoint& pos) { toolkit::runGuarded(asker_, [this, pos] { showListMenu(pos); }); });
 }
 
 void Tchangeform::done(int result)
@@ -245,7 +245,7 @@ void Tchangeform::AddClick()
     Edit1->selectAll();
     // The new row is the last one; show it, whatever is selected.
     Nieuwlist->scrollTo(Nieuwlist->model()->index(static_cast<int>(teams_.count() - 1), 0));
-    Announcer1->announce(QStringLiteral("%1 added as row %2")
+    announcer_->announce(QStringLiteral("%1 added as row %2")
                              .arg(Nieuwlist->model()->index(static_cast<int>(teams_.count() - 1), 0).data().toString())
                              .arg(teams_.count()));
 }
@@ -326,10 +326,10 @@ bool Tchangeform::offerLeftoverCopy(const std::string& fileName)
 void Tchangeform::EmptyClick()
 {
     teams_.clear();
-    Announcer1->announce(Nieuwlist->accessibleName() + QStringLiteral(": empty"));
+    announcer_->announce(Nieuwlist->accessibleName() + QStringLiteral(": empty"));
 }
 
-void Tchangeform::RemoveClick()
+void Tchangeform::removeTeam()
 {
     const std::vector<std::size_t> rows = Nieuwlist->selectedRows();
     if (rows.empty())
@@ -344,10 +344,10 @@ void Tchangeform::RemoveClick()
     Nieuwlist->scrollTo(next);
 }
 
-void Tchangeform::NieuwlistContextPopup(const QPoint& pos)
+void Tchangeform::showListMenu(const QPoint& pos)
 {
-    Remove1->setEnabled(!Nieuwlist->selectedRows().empty());
-    PopupMenu1->popup(Nieuwlist->viewport()->mapToGlobal(pos));
+    removeItem_->setEnabled(!Nieuwlist->selectedRows().empty());
+    listMenu_->popup(Nieuwlist->viewport()->mapToGlobal(pos));
 }
 
 void Tchangeform::FormClose()
@@ -366,7 +366,7 @@ bool Tchangeform::eventFilter(QObject* watched, QEvent* event)
     // Delete in the list removes a row; Delete in the edit box stays its own.
     if (watched == Nieuwlist && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->matches(QKeySequence::Delete)) {
-        toolkit::runGuarded(asker_, [this] { RemoveClick(); });
+        toolkit::runGuarded(asker_, [this] { removeTeam(); });
         return true;
     }
     // Tabbed into with nothing selected, the row with the focus frame is the
@@ -396,7 +396,7 @@ bool Tchangeform::saveTo(const toolkit::FileDialog& dialog)
 // it now stands for are told.
 void Tchangeform::announceCurrentFile(const QString& name)
 {
-    Announcer1->announce(Label1->text() + QLatin1Char(' ') + name);
+    announcer_->announce(Label1->text() + QLatin1Char(' ') + name);
 }
 
 void Tchangeform::showCurrentFile(const QString& name)

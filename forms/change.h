@@ -55,7 +55,7 @@ private:
     void createLabels();
     void createListAndEdit();
     void createButtons();
-    void createPopupMenu();
+    void createListMenu();
     void setFocusOrder();
     void connectHandlers();
 
@@ -63,9 +63,9 @@ private:
     void SaveClick();
     void OpenClick();
     void EmptyClick();
-    void RemoveClick();
+    void removeTeam();
     void FormClose();
-    void NieuwlistContextPopup(const QPoint& pos);
+    void showListMenu(const QPoint& pos);
 
     // Loads a league file into the list and shows its name; a file that
     // cannot be read changes nothing and says nothing.
@@ -93,8 +93,8 @@ private:
     QMenu* Team1;
     QAction* Add1;
     QAction* Deleteall1;
-    QMenu* PopupMenu1;
-    QAction* Remove1;
+    QMenu* listMenu_;
+    QAction* removeItem_;
 
     QWidget* client_;
     QFrame* Bevel1;
@@ -110,7 +110,7 @@ private:
     QPushButton* Empty;
     toolkit::StatusBar* StatusBar1;
     toolkit::PictureButton* BitBtn1;
-    toolkit::Announcer* Announcer1;
+    toolkit::Announcer* announcer_;
 
     toolkit::FileDialog SaveDialog1;
     toolkit::FileDialog OpenDialog1;

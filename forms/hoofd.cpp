@@ -140,7 +140,7 @@ void TMain::createMenu()
 
     toolkit::addMenuBarKeys(MainMenu1);
     auto* helpKey = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    helpKey->setObjectName(QStringLiteral("HelpKey1"));
+    helpKey->setObjectName(QStringLiteral("helpKey"));
     helpKey->setContext(Qt::WindowShortcut);
     toolkit::onEvent(helpKey, &QShortcut::activated, this, asker_, &TMain::HelpbutClick);
 }
@@ -150,7 +150,7 @@ void TMain::createMenu()
 void TMain::createControls()
 {
     auto* client = new QWidget(this);
-    client->setObjectName(QStringLiteral("ClientArea"));
+    client->setObjectName(QStringLiteral("client"));
     // Larger only when maximised (FixedBorder): the controls stay where
     // they are, the status bar follows the bottom edge.
     client->setFixedSize(kClientWidth, kClientHeight);

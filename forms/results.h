@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's results column: Keuze1 ... Keuze16, the club drawn for
 // each player, beside the player numbers Label3 ... Label18, framed by Bevel1;
-// the last draw, kept with its instant; and the results menu PopupMenu1 with
+// the last draw, kept with its instant; and the results menu (resultsMenu_) with
 // what it offers: the draw's note, a new draw for one player, the copy, the
 // fair draw with the group (draw/fairdraw.h), the replay; and, in a block of their own, the check of a copied draw, the
 // reveal window (forms/reveal.h) and undo/redo over the draws shown. TMain
@@ -176,34 +176,34 @@ private:
     QPointer<RevealWindow> reveal_;
 
     // Player k's row: Keuze[k - 1] is Keuze<k>, the club drawn, and
-    // Numbers[k - 1] is Label<k + 2>, "k:" beside it.
+    // numbers_[k - 1] is Label<k + 2>, "k:" beside it.
     std::array<QLabel*, kRows> Keuze{};
-    std::array<QLabel*, kRows> Numbers{};
+    std::array<QLabel*, kRows> numbers_{};
     QFrame* Bevel1 = nullptr;
     // Says each draw to a screen reader, the focus staying on Pick.
-    toolkit::Announcer* Announcer1 = nullptr;
+    toolkit::Announcer* announcer_ = nullptr;
 
-    QMenu* PopupMenu1 = nullptr;
+    QMenu* resultsMenu_ = nullptr;
     // The draw's instant (and the players drawn again since), the menu's
     // first lines, read only; hidden before the first draw.
-    QAction* DrawNote1 = nullptr;
-    QAction* DrawNote2 = nullptr;
-    QAction* DrawNoteEnd1 = nullptr;  // the separator below them
+    QAction* drawNote1_ = nullptr;
+    QAction* drawNote2_ = nullptr;
+    QAction* drawNoteEnd_ = nullptr;  // the separator below them
     // "Draw again for player k" for the row clicked; the item carries k.
-    QAction* Reroll1 = nullptr;
+    QAction* rerollItem_ = nullptr;
     // The same for each row, offered when the keyboard opened the menu, as
     // no row was pointed at.
-    std::array<QAction*, kRows> RerollKeys{};
-    QAction* CopyResults1 = nullptr;
-    QAction* Replay1 = nullptr;
-    QAction* FairDraw1 = nullptr;
-    QAction* CheckDraw1 = nullptr;
-    QAction* Reveal1 = nullptr;
-    QAction* Undo1 = nullptr;
-    QAction* Redo1 = nullptr;
-    QShortcut* UndoKey1 = nullptr;  // Ctrl+Z anywhere in the window
-    QShortcut* RedoKey1 = nullptr;  // Ctrl+Shift+Z likewise
-    QShortcut* CopyKey1 = nullptr;  // Ctrl+C anywhere in the window
-    QShortcut* MenuKey1 = nullptr;  // the Menu key anywhere in the window
-    QShortcut* MenuKey2 = nullptr;  // Shift+F10 likewise
+    std::array<QAction*, kRows> rerollItems_{};
+    QAction* copyItem_ = nullptr;
+    QAction* replayItem_ = nullptr;
+    QAction* fairDrawItem_ = nullptr;
+    QAction* checkDrawItem_ = nullptr;
+    QAction* revealItem_ = nullptr;
+    QAction* undoItem_ = nullptr;
+    QAction* redoItem_ = nullptr;
+    QShortcut* undoKey_ = nullptr;      // Ctrl+Z anywhere in the window
+    QShortcut* redoKey_ = nullptr;      // Ctrl+Shift+Z likewise
+    QShortcut* copyKey_ = nullptr;      // Ctrl+C anywhere in the window
+    QShortcut* menuKey_ = nullptr;      // the Menu key anywhere in the window
+    QShortcut* shiftF10Key_ = nullptr;  // Shift+F10 likewise
 };
