@@ -22,7 +22,6 @@
 
 #include <QAction>
 #include <QDateTime>
-#include <QDropEvent>
 #include <QFile>
 #include <QFrame>
 #include <QItemSelectionModel>
@@ -71,6 +70,30 @@ Tchangeform::Tchangeform(toolkit::Asker& asker, QWidget* parent)
     SaveDialog1.setDefaultExt(QStringLiteral("lea"));
     OpenDialog1.setMustExist(false);
 
+    createMenuBar();
+    createClientArea();
+    createLabels();
+    createListAndEdit();
+    createButtons();
+    // The list's changes that move no focus: a team added, the list emptied,
+    // the file saved to.
+    announcer_ = new toolkit::Announcer(client_);
+    announcer_->setObjectName(QStringLiteral("announcer"));
+
+    createListMenu();
+    // One league file dropped anywhere on the window opens it as Open does;
+    // the edit box takes dropped text for itself and passes a league file on.
+    auto* drop = new toolkit::LeagueDrop(*this, asker_, [this](const std::string& name) { openLeague(name); });
+    drop->passOnFrom(Edit1);
+    setFocusOrder();
+    connectHandlers();
+
+    new toolkit::FramePlacement(this, QPoint(200, 109));
+    toolkit::followMaximising(this, toolkit::WhenMaximised::GoBack);
+}
+
+void Tchangeform::createMenuBar()
+{
     // The menu bar sits above the client area, which keeps its own fixed size.
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
@@ -81,7 +104,10 @@ Tchangeform::Tchangeform(toolkit::Asker& asker, QWidget* parent)
     Add1 = toolkit::addItem(Team1, QStringLiteral("Add1"), QStringLiteral("&Add"));
     Deleteall1 = toolkit::addItem(Team1, QStringLiteral("Deleteall1"), QStringLiteral("&Delete all"));
     toolkit::addMenuBarKeys(MainMenu1);
+}
 
+void Tchangeform::createClientArea()
+{
     client_ = new QWidget(this);
     client_->setObjectName(QStringLiteral("client"));
     client_->setFixedSize(kClientWidth, kClientHeight);
@@ -92,7 +118,10 @@ Tchangeform::Tchangeform(toolkit::Asker& asker, QWidget* parent)
     layout->setMenuBar(MainMenu1);
     layout->addWidget(client_);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+}
 
+void Tchangeform::createLabels()
+{
     // Bevel and labels first: controls made later lie on top of them.
     Bevel1 = toolkit::placed(new QFrame(client_), QStringLiteral("Bevel1"), QRect(24, 40, 105, 169));
     Bevel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -108,7 +137,10 @@ Tchangeform::Tchangeform(toolkit::Asker& asker, QWidget* parent)
                                    QRect(64, 10, 73, 13));
     Label4 = toolkit::makeBoxLabel(client_, QStringLiteral("Label4"), QStringLiteral("and press :"),
                                    QRect(296, 10, 52, 13));
+}
 
+void Tchangeform::createListAndEdit()
+{
     Nieuwlist = toolkit::placed(new toolkit::ListBox(teams_, client_), QStringLiteral("Nieuwlist"),
                                 QRect(144, 40, 150, 280));
     Nieuwlist->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -125,8 +157,11 @@ Tchangeform::Tchangeform(toolkit::Asker& asker, QWidget* parent)
     // the focus itself; a screen reader then takes the focus over without a
     // word. Set once, it has a caret to report from the start.
     Edit1->clear();
-    // The edit box takes dropped text for itself; a league file it passes on.
-    Edit1->installEventFilter(this);
+}
+
+// The buttons, and the status bar, made between them.
+void Tchangeform::createButtons()
+{
     Add = button(client_, QStringLiteral("Add"), QStringLiteral("+"), QRect(352, 8, 25, 25));
     Add->setAccessibleName(QStringLiteral("Add"));
     Add->setAccessibleDescription(QStringLiteral("Add the typed team at the end of the list"));
@@ -149,16 +184,17 @@ Tchangeform::Tchangeform(toolkit::Asker& asker, QWidget* parent)
     BitBtn1 = toolkit::placed(toolkit::PictureButton::closeButton(client_), QStringLiteral("BitBtn1"),
                               QRect(40, 168, 75, 25));
     BitBtn1->setAccessibleDescription(QStringLiteral("Close the window"));
-    // The list's changes that move no focus: a team added, the list emptied,
-    // the file saved to.
-    Announcer1 = new toolkit::Announcer(client_);
-    Announcer1->setObjectName(QStringLiteral("Announcer1"));
+}
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Remove1 = toolkit::addItem(PopupMenu1, QStringLiteral("Remove1"), QStringLiteral("Remove team"));
-    setAcceptDrops(true);
+void Tchangeform::createListMenu()
+{
+    listMenu_ = new QMenu(this);
+    listMenu_->setObjectName(QStringLiteral("listMenu"));
+    removeItem_ = toolkit::addItem(listMenu_, QStringLiteral("removeItem"), QStringLiteral("Remove team"));
+}
 
+void Tchangeform::setFocusOrder()
+{
     setTabOrder(Nieuwlist, Edit1);
     setTabOrder(Edit1, Add);
     setTabOrder(Add, Save);
@@ -166,7 +202,10 @@ Tchangeform::Tchangeform(toolkit::Asker& asker, QWidget* parent)
     setTabOrder(Open, Empty);
     setTabOrder(Empty, BitBtn1);
     Nieuwlist->setFocus();
+}
 
+void Tchangeform::connectHandlers()
+{
     toolkit::onEvent(Add, &QPushButton::clicked, this, asker_, &Tchangeform::AddClick);
     toolkit::onEvent(Add1, &QAction::triggered, this, asker_, &Tchangeform::AddClick);
     toolkit::onEvent(Save, &QPushButton::clicked, this, asker_, &Tchangeform::SaveClick);
@@ -175,12 +214,9 @@ Tchangeform::Tchangeform(toolkit::Asker& asker, QWidget* parent)
     toolkit::onEvent(Open1, &QAction::triggered, this, asker_, &Tchangeform::OpenClick);
     toolkit::onEvent(Empty, &QPushButton::clicked, this, asker_, &Tchangeform::EmptyClick);
     toolkit::onEvent(Deleteall1, &QAction::triggered, this, asker_, &Tchangeform::EmptyClick);
-    toolkit::onEvent(Remove1, &QAction::triggered, this, asker_, &Tchangeform::RemoveClick);
+    toolkit::onEvent(removeItem_, &QAction::triggered, this, asker_, &Tchangeform::removeTeam);
     connect(Nieuwlist, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { toolkit::runGuarded(asker_, [this, pos] { NieuwlistContextPopup(pos); }); });
-
-    new toolkit::FramePlacement(this, QPoint(200, 109));
-    toolkit::followMaximising(this, toolkit::WhenMaximised::GoBack);
+            [this](const QPoint& pos) { toolkit::runGuarded(asker_, [this, pos] { showListMenu(pos); }); });
 }
 
 void Tchangeform::done(int result)
@@ -209,7 +245,7 @@ void Tchangeform::AddClick()
     Edit1->selectAll();
     // The new row is the last one; show it, whatever is selected.
     Nieuwlist->scrollTo(Nieuwlist->model()->index(static_cast<int>(teams_.count() - 1), 0));
-    Announcer1->announce(QStringLiteral("%1 added as row %2")
+    announcer_->announce(QStringLiteral("%1 added as row %2")
                              .arg(Nieuwlist->model()->index(static_cast<int>(teams_.count() - 1), 0).data().toString())
                              .arg(teams_.count()));
 }
@@ -290,10 +326,10 @@ bool Tchangeform::offerLeftoverCopy(const std::string& fileName)
 void Tchangeform::EmptyClick()
 {
     teams_.clear();
-    Announcer1->announce(Nieuwlist->accessibleName() + QStringLiteral(": empty"));
+    announcer_->announce(Nieuwlist->accessibleName() + QStringLiteral(": empty"));
 }
 
-void Tchangeform::RemoveClick()
+void Tchangeform::removeTeam()
 {
     const std::vector<std::size_t> rows = Nieuwlist->selectedRows();
     if (rows.empty())
@@ -308,10 +344,10 @@ void Tchangeform::RemoveClick()
     Nieuwlist->scrollTo(next);
 }
 
-void Tchangeform::NieuwlistContextPopup(const QPoint& pos)
+void Tchangeform::showListMenu(const QPoint& pos)
 {
-    Remove1->setEnabled(!Nieuwlist->selectedRows().empty());
-    PopupMenu1->popup(Nieuwlist->viewport()->mapToGlobal(pos));
+    removeItem_->setEnabled(!Nieuwlist->selectedRows().empty());
+    listMenu_->popup(Nieuwlist->viewport()->mapToGlobal(pos));
 }
 
 void Tchangeform::FormClose()
@@ -325,29 +361,12 @@ void Tchangeform::FormClose()
         saveTo(SaveDialog1);
 }
 
-void Tchangeform::dragEnterEvent(QDragEnterEvent* event)
-{
-    toolkit::acceptLeagueDrop(event);
-}
-
-void Tchangeform::dragMoveEvent(QDragMoveEvent* event)
-{
-    toolkit::acceptLeagueDrop(event);
-}
-
-void Tchangeform::dropEvent(QDropEvent* event)
-{
-    const std::string name = toolkit::acceptLeagueDrop(event);
-    if (!name.empty())
-        toolkit::runGuarded(asker_, [this, &name] { openLeague(name); });
-}
-
 bool Tchangeform::eventFilter(QObject* watched, QEvent* event)
 {
     // Delete in the list removes a row; Delete in the edit box stays its own.
     if (watched == Nieuwlist && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->matches(QKeySequence::Delete)) {
-        toolkit::runGuarded(asker_, [this] { RemoveClick(); });
+        toolkit::runGuarded(asker_, [this] { removeTeam(); });
         return true;
     }
     // Tabbed into with nothing selected, the row with the focus frame is the
@@ -358,16 +377,6 @@ bool Tchangeform::eventFilter(QObject* watched, QEvent* event)
         if (!current.isValid())
             current = Nieuwlist->model()->index(0, 0);
         Nieuwlist->selectionModel()->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect);
-    }
-    const bool drag = event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove ||
-                      event->type() == QEvent::Drop;
-    if (watched == Edit1 && drag && !toolkit::draggedLeague(static_cast<QDropEvent*>(event)->mimeData()).empty()) {
-        auto* dropped = static_cast<QDropEvent*>(event);
-        if (event->type() == QEvent::Drop)
-            dropEvent(dropped);
-        else
-            toolkit::acceptLeagueDrop(dropped);
-        return true;
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -387,7 +396,7 @@ bool Tchangeform::saveTo(const toolkit::FileDialog& dialog)
 // it now stands for are told.
 void Tchangeform::announceCurrentFile(const QString& name)
 {
-    Announcer1->announce(Label1->text() + QLatin1Char(' ') + name);
+    announcer_->announce(Label1->text() + QLatin1Char(' ') + name);
 }
 
 void Tchangeform::showCurrentFile(const QString& name)

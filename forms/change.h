@@ -29,12 +29,14 @@ class PictureButton;
 class StatusBar;
 }  // namespace toolkit
 
+namespace change {
 // The teams typed or opened, in their order; what Nieuwlist shows.
-struct EditorLists {
+struct Lists {
     league::TeamList teams_{league::ListKind::Plain};
 };
+}  // namespace change
 
-class Tchangeform : public toolkit::WithLists<EditorLists, QDialog> {
+class Tchangeform : public toolkit::WithLists<change::Lists, QDialog> {
     Q_OBJECT
 public:
     explicit Tchangeform(toolkit::Asker& asker, QWidget* parent = nullptr);
@@ -44,20 +46,26 @@ public:
     void done(int result) override;
 
 protected:
-    // One league file dropped anywhere on the window opens it as Open does.
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragMoveEvent(QDragMoveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The constructor's parts, in the order of creation.
+    void createMenuBar();
+    void createClientArea();
+    void createLabels();
+    void createListAndEdit();
+    void createButtons();
+    void createListMenu();
+    void setFocusOrder();
+    void connectHandlers();
+
     void AddClick();
     void SaveClick();
     void OpenClick();
     void EmptyClick();
-    void RemoveClick();
+    void removeTeam();
     void FormClose();
-    void NieuwlistContextPopup(const QPoint& pos);
+    void showListMenu(const QPoint& pos);
 
     // Loads a league file into the list and shows its name; a file that
     // cannot be read changes nothing and says nothing.
@@ -85,8 +93,8 @@ private:
     QMenu* Team1;
     QAction* Add1;
     QAction* Deleteall1;
-    QMenu* PopupMenu1;
-    QAction* Remove1;
+    QMenu* listMenu_;
+    QAction* removeItem_;
 
     QWidget* client_;
     QFrame* Bevel1;
@@ -102,7 +110,7 @@ private:
     QPushButton* Empty;
     toolkit::StatusBar* StatusBar1;
     toolkit::PictureButton* BitBtn1;
-    toolkit::Announcer* Announcer1;
+    toolkit::Announcer* announcer_;
 
     toolkit::FileDialog SaveDialog1;
     toolkit::FileDialog OpenDialog1;

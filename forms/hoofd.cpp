@@ -23,7 +23,6 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
-#include <QDropEvent>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
@@ -95,6 +94,7 @@ TMain::TMain(toolkit::Asker& asker, const draw::Clock& clock, QWidget* parent, s
       startLeague_(startLeague ? std::move(*startLeague) : kDefaultLeague),
       startLeagueGiven_(startLeague.has_value()),
       results_(*this, asker, selectedTeams_, draw_,
+               {[this] { return Playersbar->value(); }, [this](int players) { setPlayers(players); }},
                [this](std::uint32_t seed, std::optional<draw::FairDraw> fair) { replayDraw(seed, std::move(fair)); }),
       OpenDialog1(toolkit::FileRequest::Mode::Open, QStringLiteral("Open a League file"),
                   QStringLiteral("Veldor Picker League files|*.lea"))
@@ -106,9 +106,9 @@ TMain::TMain(toolkit::Asker& asker, const draw::Clock& clock, QWidget* parent, s
 
     createMenu();
     createControls();
-    results_.createMenu();
-    results_.attachPlayers([this] { return Playersbar->value(); }, [this](int players) { setPlayers(players); });
-    setAcceptDrops(true);
+    // Loads as League > Load does, but leaves OpenDialog1 with the name last
+    // accepted in it: a dropped file was never chosen there.
+    new toolkit::LeagueDrop(*this, asker_, [this](const std::string& name) { loadQuietly(name); });
 
     // The client area is fixed; the menu bar sits above it, outside. The
     // border is fixed too, yet the window maximises: the client area then
@@ -140,7 +140,7 @@ void TMain::createMenu()
 
     toolkit::addMenuBarKeys(MainMenu1);
     auto* helpKey = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    helpKey->setObjectName(QStringLiteral("HelpKey1"));
+    helpKey->setObjectName(QStringLiteral("helpKey"));
     helpKey->setContext(Qt::WindowShortcut);
     toolkit::onEvent(helpKey, &QShortcut::activated, this, asker_, &TMain::HelpbutClick);
 }
@@ -150,29 +150,38 @@ void TMain::createMenu()
 void TMain::createControls()
 {
     auto* client = new QWidget(this);
-    client->setObjectName(QStringLiteral("ClientArea"));
+    client->setObjectName(QStringLiteral("client"));
     // Larger only when maximised (FixedBorder): the controls stay where
     // they are, the status bar follows the bottom edge.
     client->setFixedSize(kClientWidth, kClientHeight);
     setCentralWidget(client);
 
+    createLabels(client);
+    createPlayersbar(client);
+    createTitle(client);
+    createStatusBar(client);
+    createLists(client);
+    createButtons(client);
+    setFocusOrder();
+    connectHandlers();
+}
+
+// The labels and bevels, the results column's among them.
+void TMain::createLabels(QWidget* client)
+{
     Label1 = toolkit::makeLineLabel(client, QStringLiteral("Label1"), QStringLiteral("Selected Teams"),
                                     QPoint(384, 144));
     Label2 = toolkit::makeLineLabel(client, QStringLiteral("Label2"), QStringLiteral("Available Teams"),
                                     QPoint(592, 144));
 
-    results_.createResultLabels(client);
-
-    SeAantal = toolkit::makeLineLabel(client, QStringLiteral("SeAantal"), QStringLiteral("10"),
-                                      QPoint(kSeAantalLeft, 144));
-    SeAantal->setAccessibleName(QStringLiteral("Selected teams count"));
-    AvAantal = toolkit::makeLineLabel(client, QStringLiteral("AvAantal"), QStringLiteral("10"),
-                                      QPoint(kAvAantalLeft, 144));
-    AvAantal->setAccessibleName(QStringLiteral("Available teams count"));
-
-    results_.createPlayerNumbers(client);
-
-    results_.createFrame(client);
+    results_.install(client, [this, client] {
+        SeAantal = toolkit::makeLineLabel(client, QStringLiteral("SeAantal"), QStringLiteral("10"),
+                                          QPoint(kSeAantalLeft, 144));
+        SeAantal->setAccessibleName(QStringLiteral("Selected teams count"));
+        AvAantal = toolkit::makeLineLabel(client, QStringLiteral("AvAantal"), QStringLiteral("10"),
+                                          QPoint(kAvAantalLeft, 144));
+        AvAantal->setAccessibleName(QStringLiteral("Available teams count"));
+    });
     Bevel2 = toolkit::placed(new QFrame(client), QStringLiteral("Bevel2"), QRect(304, 136, 449, 313));
     Bevel2->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Bevel2->setLineWidth(1);
@@ -181,7 +190,10 @@ void TMain::createControls()
                                      QPoint(312, 56));
     Label20 = toolkit::makeLineLabel(client, QStringLiteral("Label20"), QStringLiteral("1"), QPoint(296, 56));
     Label20->setAccessibleName(QStringLiteral("Number of players"));
+}
 
+void TMain::createPlayersbar(QWidget* client)
+{
     Playersbar = toolkit::placed(new toolkit::TrackBar(client), QStringLiteral("Playersbar"), QRect(23, 72, 680, 33));
     Playersbar->setRange(1, draw::kMaxPlayers);
     Playersbar->setValue(1);
@@ -194,7 +206,10 @@ void TMain::createControls()
     // The caption and the control point at each other for assistive
     // technology; no caption of this window has an "&", so no shortcut comes with it.
     Label19->setBuddy(Playersbar);
+}
 
+void TMain::createTitle(QWidget* client)
+{
     Panel1 = toolkit::placed(new BevelPanel(QStringLiteral("Veldor Teampicker"), client), QStringLiteral("Panel1"),
                              QRect(31, 0, 680, 49));
     Panel1->setTextFormat(Qt::PlainText);
@@ -210,7 +225,10 @@ void TMain::createControls()
     panelColours.setColor(QPalette::Dark, QColor(128, 128, 128));
     Panel1->setPalette(panelColours);
     Panel1->setAutoFillBackground(true);
+}
 
+void TMain::createStatusBar(QWidget* client)
+{
     StatusBar1 = toolkit::placed(new toolkit::StatusBar(
                                      {
                                          {100, toolkit::Bevel::Sunken, Qt::AlignLeft, branding::credit()},
@@ -223,7 +241,11 @@ void TMain::createControls()
                                  QStringLiteral("StatusBar1"), QRect(0, 506, kClientWidth, 19));
     StatusBar1->setAccessibleName(QStringLiteral("Status bar"));
     toolkit::keepAtBottomEdge(StatusBar1);
+}
 
+// The two lists and the button between them.
+void TMain::createLists(QWidget* client)
+{
     SelectedList = toolkit::placed(new toolkit::ListBox(selectedTeams_, client), QStringLiteral("SelectedList"),
                                    QRect(344, 163, 150, 280));
     SelectedList->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -244,7 +266,11 @@ void TMain::createControls()
                              QRect(512, 224, 33, 33));
     Select->setAccessibleName(QStringLiteral("Select"));
     Select->setAccessibleDescription(QStringLiteral("Make the chosen available teams the selected teams"));
+}
 
+// The row of buttons along the bottom.
+void TMain::createButtons(QWidget* client)
+{
     Helpbut = makePictureButton(client, QStringLiteral("Helpbut"), QStringLiteral("Help"), QStringLiteral("help"),
                                 QRect(72, 464, 97, 33));
     Helpbut->setAccessibleDescription(QStringLiteral("Show the help text"));
@@ -260,12 +286,18 @@ void TMain::createControls()
     BitBtn2 = toolkit::placed(toolkit::PictureButton::closeButton(client), QStringLiteral("BitBtn2"),
                               QRect(528, 464, 97, 33));
     BitBtn2->setAccessibleDescription(QStringLiteral("Close the program"));
+}
 
+void TMain::setFocusOrder()
+{
     QWidget* focusOrder[] = {SelectedList, AvailableList, Playersbar, Select, Helpbut, Infobut, Pick, LoadBut, BitBtn2};
     for (std::size_t i = 1; i < std::size(focusOrder); ++i)
         setTabOrder(focusOrder[i - 1], focusOrder[i]);
     SelectedList->setFocus();
+}
 
+void TMain::connectHandlers()
+{
     // Any change of the position reaches PlayersbarChange; PickClick, the one
     // place that moves the bar itself, blocks the signal and writes Label20.
     toolkit::onEvent(Playersbar, &QSlider::valueChanged, this, asker_, &TMain::PlayersbarChange);
@@ -412,29 +444,10 @@ void TMain::About1Click()
                         toolkit::Ok);
 }
 
-// ---- the results column's menu and the drop ----------------------------
+// ---- the results column's menu ----------------------------------------
 
 void TMain::contextMenuEvent(QContextMenuEvent* event)
 {
     if (!results_.contextMenu(event, centralWidget()->mapFrom(this, event->pos())))
         QMainWindow::contextMenuEvent(event);
-}
-
-void TMain::dragEnterEvent(QDragEnterEvent* event)
-{
-    toolkit::acceptLeagueDrop(event);
-}
-
-void TMain::dragMoveEvent(QDragMoveEvent* event)
-{
-    toolkit::acceptLeagueDrop(event);
-}
-
-// Loads as League > Load does, but leaves OpenDialog1 with the name last
-// accepted in it: a dropped file was never chosen there.
-void TMain::dropEvent(QDropEvent* event)
-{
-    const std::string name = toolkit::acceptLeagueDrop(event);
-    if (!name.empty())
-        toolkit::runGuarded(asker_, [this, &name] { loadQuietly(name); });
 }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window. TMain holds the league as two core lists that share one
-// copy of it (MainLists, which outlive the widgets): availableTeams_ as
+// copy of it (hoofd::Lists, which outlive the widgets): availableTeams_ as
 // loaded (league/), selectedTeams_ as chosen; toolkit::ListBox shows both
 // without copying. Pick hands selectedTeams_ to draw::TeamDraw and the draw
 // to the results column (ResultsColumn, forms/results.h), which shows it in
@@ -24,9 +24,6 @@
 
 class QAction;
 class QContextMenuEvent;
-class QDragEnterEvent;
-class QDragMoveEvent;
-class QDropEvent;
 class QFrame;
 class QLabel;
 class QMenu;
@@ -43,13 +40,16 @@ class PictureButton;
 class StatusBar;
 }  // namespace toolkit
 
-// The league as loaded and the teams chosen from it.
-struct MainLists {
+namespace hoofd {
+// The league as loaded and the teams chosen from it: TMain's own base,
+// declared before it as a base must be.
+struct Lists {
     league::TeamList availableTeams_{league::ListKind::Sorted};
     league::TeamList selectedTeams_{league::ListKind::Sorted};
 };
+}  // namespace hoofd
 
-class TMain : public toolkit::WithLists<MainLists, QMainWindow> {
+class TMain : public toolkit::WithLists<hoofd::Lists, QMainWindow> {
     Q_OBJECT
 public:
     // startLeague, a file name as the file system wants it, loads in place of
@@ -75,14 +75,18 @@ public:
     const ResultsColumn& resultsColumn() const { return results_; }
 
 protected:
-    // One league file dropped anywhere on the window loads as League > Load does.
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragMoveEvent(QDragMoveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void createControls();
+    void createLabels(QWidget* client);
+    void createPlayersbar(QWidget* client);
+    void createTitle(QWidget* client);
+    void createStatusBar(QWidget* client);
+    void createLists(QWidget* client);
+    void createButtons(QWidget* client);
+    void setFocusOrder();
+    void connectHandlers();
     void createMenu();
     void loadBoth(const std::string& fileName);
     // Open1Click after its dialog: a file that cannot be loaded is not loaded.

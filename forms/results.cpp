@@ -87,9 +87,24 @@ constexpr int kMenuClubWidth = 240;
 }  // namespace
 
 ResultsColumn::ResultsColumn(QWidget& window, toolkit::Asker& asker, const league::TeamList& selected,
-                             draw::TeamDraw& draw, Replay replay)
-    : window_(window), asker_(asker), selected_(selected), draw_(draw), replay_(std::move(replay))
+                             draw::TeamDraw& draw, Players players, Replay replay)
+    : window_(window),
+      asker_(asker),
+      selected_(selected),
+      draw_(draw),
+      players_(std::move(players)),
+      replay_(std::move(replay))
 {
+}
+
+void ResultsColumn::install(QWidget* client, const std::function<void()>& between)
+{
+    createResultLabels(client);
+    between();
+    createPlayerNumbers(client);
+    createFrame(client);
+    createMenu();
+    createKeys();
 }
 
 // "1:" is read as "Player 1", the label beside it as "Player 1 team", its
@@ -113,7 +128,7 @@ void ResultsColumn::createPlayerNumbers(QWidget* client)
         // The number and its result point at each other for assistive
         // technology; "k:" has no "&", so no shortcut comes with it.
         number->setBuddy(Keuze[at(k)]);
-        Numbers[at(k)] = number;
+        numbers_[at(k)] = number;
     }
 }
 
@@ -124,8 +139,8 @@ void ResultsColumn::createFrame(QWidget* client)
     Bevel1->setLineWidth(1);
     // Its description, once there is a draw, is the draw's note.
     Bevel1->setAccessibleName(QStringLiteral("Results"));
-    Announcer1 = new toolkit::Announcer(Bevel1);
-    Announcer1->setObjectName(QStringLiteral("Announcer1"));
+    announcer_ = new toolkit::Announcer(Bevel1);
+    announcer_->setObjectName(QStringLiteral("announcer"));
 }
 
 template <typename Sender, typename Signal>
@@ -136,74 +151,78 @@ void ResultsColumn::onTrigger(Sender* sender, Signal signal, void (ResultsColumn
 
 void ResultsColumn::createMenu()
 {
-    PopupMenu1 = new QMenu(&window_);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    PopupMenu1->setAccessibleName(QStringLiteral("Results"));
+    resultsMenu_ = new QMenu(&window_);
+    resultsMenu_->setObjectName(QStringLiteral("resultsMenu"));
+    resultsMenu_->setAccessibleName(QStringLiteral("Results"));
     auto addItem = [this](const QString& name, const QString& text) {
-        return toolkit::addItem(PopupMenu1, name, text);
+        return toolkit::addItem(resultsMenu_, name, text);
     };
+
+    drawNote1_ = addItem(QStringLiteral("drawNote1"), QString());
+    drawNote2_ = addItem(QStringLiteral("drawNote2"), QString());
+    drawNoteEnd_ = resultsMenu_->addSeparator();
+    for (QAction* line : {drawNote1_, drawNote2_, drawNoteEnd_}) {
+        line->setEnabled(false);
+        line->setVisible(false);
+    }
+
+    rerollItem_ = addItem(QStringLiteral("rerollItem"), rerollText(1));
+    rerollItem_->setData(1);
+    connect(rerollItem_, &QAction::triggered, this,
+            [this] { toolkit::runGuarded(asker_, [this] { reroll(rerollItem_->data().toInt()); }); });
+    for (int k = 1; k <= kRows; ++k) {
+        QAction* item = addItem(QStringLiteral("rerollItem%1").arg(k), rerollText(k));
+        item->setVisible(false);
+        connect(item, &QAction::triggered, this, [this, k] { toolkit::runGuarded(asker_, [this, k] { reroll(k); }); });
+        rerollItems_[at(k)] = item;
+    }
+
+    // The key is shown, not bound: copyKey_ takes it for the whole window.
+    copyItem_ = addItem(QStringLiteral("copyItem"),
+                        withKey(QStringLiteral("Copy results"), QKeySequence(QKeySequence::Copy)));
+    copyItem_->setEnabled(false);  // nothing to copy before the first draw
+    onTrigger(copyItem_, &QAction::triggered, &ResultsColumn::copy);
+    resultsMenu_->addSeparator();
+    fairDrawItem_ = addItem(QStringLiteral("fairDrawItem"), QStringLiteral("Fair draw with the group..."));
+    onTrigger(fairDrawItem_, &QAction::triggered, &ResultsColumn::fairDraw);
+    replayItem_ = addItem(QStringLiteral("replayItem"), QStringLiteral("Replay a draw..."));
+    onTrigger(replayItem_, &QAction::triggered, &ResultsColumn::replay);
+
+    // Checking, revealing, undoing: after the replay, in a block of their own.
+    resultsMenu_->addSeparator();
+    checkDrawItem_ = addItem(QStringLiteral("checkDrawItem"), QStringLiteral("Check a draw..."));
+    onTrigger(checkDrawItem_, &QAction::triggered, &ResultsColumn::checkDraw);
+    revealItem_ = addItem(QStringLiteral("revealItem"), QStringLiteral("Reveal one by one"));
+    revealItem_->setEnabled(false);  // nothing to reveal before the first draw
+    onTrigger(revealItem_, &QAction::triggered, &ResultsColumn::reveal);
+    undoItem_ = addItem(QStringLiteral("undoItem"), withKey(QStringLiteral("Undo"), kUndoKeys));
+    onTrigger(undoItem_, &QAction::triggered, &ResultsColumn::undo);
+    redoItem_ = addItem(QStringLiteral("redoItem"), withKey(QStringLiteral("Redo"), kRedoKeys));
+    onTrigger(redoItem_, &QAction::triggered, &ResultsColumn::redo);
+    showUndoItems();
+}
+
+void ResultsColumn::createKeys()
+{
     auto addKey = [this](const QString& name, const QKeySequence& keys) {
         auto* key = new QShortcut(keys, &window_);
         key->setObjectName(name);
         key->setContext(Qt::WindowShortcut);
         return key;
     };
-
-    DrawNote1 = addItem(QStringLiteral("DrawNote1"), QString());
-    DrawNote2 = addItem(QStringLiteral("DrawNote2"), QString());
-    DrawNoteEnd1 = PopupMenu1->addSeparator();
-    for (QAction* line : {DrawNote1, DrawNote2, DrawNoteEnd1}) {
-        line->setEnabled(false);
-        line->setVisible(false);
-    }
-
-    Reroll1 = addItem(QStringLiteral("Reroll1"), rerollText(1));
-    Reroll1->setData(1);
-    connect(Reroll1, &QAction::triggered, this,
-            [this] { toolkit::runGuarded(asker_, [this] { reroll(Reroll1->data().toInt()); }); });
-    for (int k = 1; k <= kRows; ++k) {
-        QAction* item = addItem(QStringLiteral("RerollKey%1").arg(k), rerollText(k));
-        item->setVisible(false);
-        connect(item, &QAction::triggered, this, [this, k] { toolkit::runGuarded(asker_, [this, k] { reroll(k); }); });
-        RerollKeys[at(k)] = item;
-    }
-
-    // The key is shown, not bound: CopyKey1 takes it for the whole window.
-    CopyResults1 = addItem(QStringLiteral("CopyResults1"),
-                           withKey(QStringLiteral("Copy results"), QKeySequence(QKeySequence::Copy)));
-    CopyResults1->setEnabled(false);  // nothing to copy before the first draw
-    onTrigger(CopyResults1, &QAction::triggered, &ResultsColumn::copy);
-    PopupMenu1->addSeparator();
-    FairDraw1 = addItem(QStringLiteral("FairDraw1"), QStringLiteral("Fair draw with the group..."));
-    onTrigger(FairDraw1, &QAction::triggered, &ResultsColumn::fairDraw);
-    Replay1 = addItem(QStringLiteral("Replay1"), QStringLiteral("Replay a draw..."));
-    onTrigger(Replay1, &QAction::triggered, &ResultsColumn::replay);
-
-    // Checking, revealing, undoing: after the replay, in a block of their own.
-    PopupMenu1->addSeparator();
-    CheckDraw1 = addItem(QStringLiteral("CheckDraw1"), QStringLiteral("Check a draw..."));
-    onTrigger(CheckDraw1, &QAction::triggered, &ResultsColumn::checkDraw);
-    Reveal1 = addItem(QStringLiteral("Reveal1"), QStringLiteral("Reveal one by one"));
-    Reveal1->setEnabled(false);  // nothing to reveal before the first draw
-    onTrigger(Reveal1, &QAction::triggered, &ResultsColumn::reveal);
-    Undo1 = addItem(QStringLiteral("Undo1"), withKey(QStringLiteral("Undo"), kUndoKeys));
-    onTrigger(Undo1, &QAction::triggered, &ResultsColumn::undo);
-    Redo1 = addItem(QStringLiteral("Redo1"), withKey(QStringLiteral("Redo"), kRedoKeys));
-    onTrigger(Redo1, &QAction::triggered, &ResultsColumn::redo);
-    UndoKey1 = addKey(QStringLiteral("UndoKey1"), kUndoKeys);
-    onTrigger(UndoKey1, &QShortcut::activated, &ResultsColumn::undo);
-    RedoKey1 = addKey(QStringLiteral("RedoKey1"), kRedoKeys);
-    onTrigger(RedoKey1, &QShortcut::activated, &ResultsColumn::redo);
-    showUndoItems();
+    undoKey_ = addKey(QStringLiteral("undoKey"), kUndoKeys);
+    onTrigger(undoKey_, &QShortcut::activated, &ResultsColumn::undo);
+    redoKey_ = addKey(QStringLiteral("redoKey"), kRedoKeys);
+    onTrigger(redoKey_, &QShortcut::activated, &ResultsColumn::redo);
 
     // Ctrl+C anywhere in the window copies the results, also from a list,
     // whose own copy of its current row nobody here wants.
-    CopyKey1 = addKey(QStringLiteral("CopyKey1"), QKeySequence::Copy);
-    onTrigger(CopyKey1, &QShortcut::activated, &ResultsColumn::copy);
+    copyKey_ = addKey(QStringLiteral("copyKey"), QKeySequence::Copy);
+    onTrigger(copyKey_, &QShortcut::activated, &ResultsColumn::copy);
     // The menu from the keyboard, wherever the focus is in the window.
-    MenuKey1 = addKey(QStringLiteral("MenuKey1"), QKeySequence(Qt::Key_Menu));
-    MenuKey2 = addKey(QStringLiteral("MenuKey2"), QKeySequence(Qt::SHIFT | Qt::Key_F10));
-    for (QShortcut* key : {MenuKey1, MenuKey2})
+    menuKey_ = addKey(QStringLiteral("menuKey"), QKeySequence(Qt::Key_Menu));
+    shiftF10Key_ = addKey(QStringLiteral("shiftF10Key"), QKeySequence(Qt::SHIFT | Qt::Key_F10));
+    for (QShortcut* key : {menuKey_, shiftF10Key_})
         onTrigger(key, &QShortcut::activated, &ResultsColumn::popupFromKeyboard);
 }
 
@@ -214,7 +233,7 @@ QLabel* ResultsColumn::keuze(int k) const
 
 QLabel* ResultsColumn::playerNumber(int k) const
 {
-    return Numbers.at(at(k));
+    return numbers_.at(at(k));
 }
 
 void ResultsColumn::showRow(int k)
@@ -238,8 +257,8 @@ void ResultsColumn::showAll()
 {
     for (int k = 1; k <= kRows; ++k)
         showRow(k);
-    CopyResults1->setEnabled(last_.has_value());
-    Reveal1->setEnabled(last_.has_value());
+    copyItem_->setEnabled(last_.has_value());
+    revealItem_->setEnabled(last_.has_value());
     showNote();
     showUndoItems();
 }
@@ -258,12 +277,12 @@ void ResultsColumn::announceDraw()
         text = QStringLiteral("%1 players: ").arg(players) + text;
     if (last_->replayed)
         text = QStringLiteral("Replay: ") + text;
-    Announcer1->announce(text);
+    announcer_->announce(text);
 }
 
 void ResultsColumn::announceReroll(int k)
 {
-    Announcer1->announce(QStringLiteral("Player %1 now %2").arg(k).arg(spokenClub(last_->result.texts[at(k)])));
+    announcer_->announce(QStringLiteral("Player %1 now %2").arg(k).arg(spokenClub(last_->result.texts[at(k)])));
 }
 
 void ResultsColumn::leagueChanged()
@@ -286,7 +305,7 @@ QString ResultsColumn::rerollText(int k) const
     if (!last_->teams)
         return item + QStringLiteral(": not after loading another league");
     // A name of any length fits the menu; "&" is the club's, not a shortcut.
-    const QString club = QFontMetrics(PopupMenu1->font())
+    const QString club = QFontMetrics(resultsMenu_->font())
                              .elidedText(toolkit::decodeText(*last_->result.texts[at(k)]), Qt::ElideRight,
                                          kMenuClubWidth);
     return item + QStringLiteral(", now ") + QString(club).replace(QLatin1Char('&'), QStringLiteral("&&"));
@@ -347,35 +366,35 @@ bool ResultsColumn::contextMenu(QContextMenuEvent* event, const QPoint& clientPo
 
 void ResultsColumn::popupAt(int player, const QPoint& globalPos)
 {
-    Reroll1->setText(rerollText(player));
-    Reroll1->setData(player);
+    rerollItem_->setText(rerollText(player));
+    rerollItem_->setData(player);
     // A blank row has no club to change; with every club held there is none to give.
-    Reroll1->setEnabled(canReroll(player));
-    Reroll1->setVisible(true);
-    for (QAction* item : RerollKeys)
+    rerollItem_->setEnabled(canReroll(player));
+    rerollItem_->setVisible(true);
+    for (QAction* item : rerollItems_)
         item->setVisible(false);
-    PopupMenu1->popup(globalPos);
+    resultsMenu_->popup(globalPos);
 }
 
 void ResultsColumn::popupFromKeyboard()
 {
-    if (PopupMenu1->isVisible())
+    if (resultsMenu_->isVisible())
         return;
-    Reroll1->setVisible(false);
+    rerollItem_->setVisible(false);
     // One item for each player of the last draw; none before the first.
     const int players = last_ ? last_->result.players : 0;
     for (int k = 1; k <= kRows; ++k) {
-        QAction* item = RerollKeys[at(k)];
+        QAction* item = rerollItems_[at(k)];
         item->setText(rerollText(k));
         item->setVisible(k <= players);
         item->setEnabled(k <= players && canReroll(k));
     }
     // Beside the results column, level with its top, so the rows it is
     // about stay in view; the first item under the keyboard.
-    PopupMenu1->popup(Bevel1->mapToGlobal(QPoint(Bevel1->width(), 0)));
-    for (QAction* item : PopupMenu1->actions())
+    resultsMenu_->popup(Bevel1->mapToGlobal(QPoint(Bevel1->width(), 0)));
+    for (QAction* item : resultsMenu_->actions())
         if (item->isVisible() && item->isEnabled() && !item->isSeparator()) {
-            PopupMenu1->setActiveAction(item);
+            resultsMenu_->setActiveAction(item);
             break;
         }
 }
@@ -392,11 +411,11 @@ void ResultsColumn::showNote()
     const QString note = this->note();
     const QString first = note.section(QLatin1Char('\n'), 0, 0);
     const QString second = note.section(QLatin1Char('\n'), 1);
-    DrawNote1->setText(first);
-    DrawNote1->setVisible(!first.isEmpty());
-    DrawNote2->setText(second);
-    DrawNote2->setVisible(!second.isEmpty());
-    DrawNoteEnd1->setVisible(!first.isEmpty());
+    drawNote1_->setText(first);
+    drawNote1_->setVisible(!first.isEmpty());
+    drawNote2_->setText(second);
+    drawNote2_->setVisible(!second.isEmpty());
+    drawNoteEnd_->setVisible(!first.isEmpty());
     Bevel1->setAccessibleDescription(note);
 }
 
@@ -475,15 +494,9 @@ void ResultsColumn::fairDraw()
     replay_(seed, std::move(fair));
 }
 
-void ResultsColumn::attachPlayers(std::function<int()> value, std::function<void(int)> setValue)
-{
-    players_ = std::move(value);
-    setPlayers_ = std::move(setValue);
-}
-
 ResultsColumn::Shown ResultsColumn::shown() const
 {
-    return {last_, players_ ? players_() : 1, draw_.generatorState()};
+    return {last_, players_.value ? players_.value() : 1, draw_.generatorState()};
 }
 
 void ResultsColumn::aboutToDraw()
@@ -494,8 +507,8 @@ void ResultsColumn::aboutToDraw()
 
 void ResultsColumn::showUndoItems()
 {
-    Undo1->setEnabled(history_.canUndo());
-    Redo1->setEnabled(history_.canRedo());
+    undoItem_->setEnabled(history_.canUndo());
+    redoItem_->setEnabled(history_.canRedo());
 }
 
 void ResultsColumn::undo()
@@ -513,15 +526,15 @@ void ResultsColumn::restore(std::optional<Shown> state)
     if (!state)
         return;
     last_ = std::move(state->draw);
-    if (setPlayers_)
-        setPlayers_(state->players);
+    if (players_.setValue)
+        players_.setValue(state->players);
     draw_.resumeGenerator(state->generator);
     showAll();
     // What came back is said as a new draw would be; the empty column too.
     if (last_)
         announceDraw();
     else
-        Announcer1->announce(QStringLiteral("Results empty"));
+        announcer_->announce(QStringLiteral("Results empty"));
 }
 
 void ResultsColumn::checkDraw()

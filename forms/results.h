@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's results column: Keuze1 ... Keuze16, the club drawn for
 // each player, beside the player numbers Label3 ... Label18, framed by Bevel1;
-// the last draw, kept with its instant; and the results menu PopupMenu1 with
+// the last draw, kept with its instant; and the results menu (resultsMenu_) with
 // what it offers: the draw's note, a new draw for one player, the copy, the
 // fair draw with the group (draw/fairdraw.h), the replay; and, in a block of their own, the check of a copied draw, the
 // reveal window (forms/reveal.h) and undo/redo over the draws shown. TMain
 // runs each draw and hands it to show(); a replay is TMain's too, as it
-// moves the players control like Pick. Every item of the menu is
-// added in createMenu() and calls one public action, which the form and the
-// tests can also call.
+// moves the players control like Pick. TMain makes the column with one
+// call, install(); every item of the menu and every key calls one public
+// action, which the form and the tests can also call.
 #pragma once
 
 #include "draw/drawcheck.h"
@@ -53,17 +53,22 @@ public:
     // unless a test fixes it.
     using SecretSource = std::function<draw::Secret()>;
 
-    // The controls are made on `client` and the menu on `window`, in the
-    // window's creation order: see the create functions.
-    ResultsColumn(QWidget& window, toolkit::Asker& asker, const league::TeamList& selected, draw::TeamDraw& draw,
-                  Replay replay);
+    // The players control, which a draw may lower and an undo puts back.
+    struct Players {
+        std::function<int()> value;
+        std::function<void(int)> setValue;
+    };
 
-    // The window lays out labels before bevels: the results, then (after
-    // the counts) the player numbers, then the frame; the menu last.
-    void createResultLabels(QWidget* client);
-    void createPlayerNumbers(QWidget* client);
-    void createFrame(QWidget* client);
-    void createMenu();
+    ResultsColumn(QWidget& window, toolkit::Asker& asker, const league::TeamList& selected, draw::TeamDraw& draw,
+                  Players players, Replay replay);
+
+    // Everything the column puts on the window, in the window's creation
+    // order (labels before bevels): the result labels on `client`, then what
+    // the window makes between them and the player numbers (`between`: the
+    // counts), the player numbers, the frame; then, on the window, the
+    // results menu and the column's keys, window-wide shortcuts that end
+    // with the window.
+    void install(QWidget* client, const std::function<void()>& between);
 
     // Shows a draw, a blank in each row it gives no club, and keeps it.
     void show(const draw::DrawResult& result, bool replayed, std::optional<draw::FairDraw> fair = std::nullopt);
@@ -76,8 +81,6 @@ public:
     // session of many loads keeps no more than one league.
     void leagueChanged();
 
-    // The players control, which a draw may lower and an undo puts back.
-    void attachPlayers(std::function<int()> value, std::function<void(int)> setValue);
     // Called before a Pick or a replay touches the generator or the players
     // control: what an undo of that draw gives back.
     void aboutToDraw();
@@ -130,6 +133,11 @@ private:
         std::uint32_t generator = 0;
     };
 
+    void createResultLabels(QWidget* client);
+    void createPlayerNumbers(QWidget* client);
+    void createFrame(QWidget* client);
+    void createMenu();
+    void createKeys();
     // Connects an item or a key to an action through the guard.
     template <typename Sender, typename Signal>
     void onTrigger(Sender* sender, Signal signal, void (ResultsColumn::*action)());
@@ -153,6 +161,7 @@ private:
     toolkit::Asker& asker_;
     const league::TeamList& selected_;
     draw::TeamDraw& draw_;
+    Players players_;
     Replay replay_;
     SecretSource secretSource_ = draw::randomSecret;
     std::optional<draw::DrawRecord> last_;
@@ -163,40 +172,38 @@ private:
         std::shared_ptr<const league::TeamList> teams;
     };
     std::optional<DrawnFrom> drawnFrom_;
-    std::function<int()> players_;
-    std::function<void(int)> setPlayers_;
     draw::History<Shown> history_;
     QPointer<RevealWindow> reveal_;
 
     // Player k's row: Keuze[k - 1] is Keuze<k>, the club drawn, and
-    // Numbers[k - 1] is Label<k + 2>, "k:" beside it.
+    // numbers_[k - 1] is Label<k + 2>, "k:" beside it.
     std::array<QLabel*, kRows> Keuze{};
-    std::array<QLabel*, kRows> Numbers{};
+    std::array<QLabel*, kRows> numbers_{};
     QFrame* Bevel1 = nullptr;
     // Says each draw to a screen reader, the focus staying on Pick.
-    toolkit::Announcer* Announcer1 = nullptr;
+    toolkit::Announcer* announcer_ = nullptr;
 
-    QMenu* PopupMenu1 = nullptr;
+    QMenu* resultsMenu_ = nullptr;
     // The draw's instant (and the players drawn again since), the menu's
     // first lines, read only; hidden before the first draw.
-    QAction* DrawNote1 = nullptr;
-    QAction* DrawNote2 = nullptr;
-    QAction* DrawNoteEnd1 = nullptr;  // the separator below them
+    QAction* drawNote1_ = nullptr;
+    QAction* drawNote2_ = nullptr;
+    QAction* drawNoteEnd_ = nullptr;  // the separator below them
     // "Draw again for player k" for the row clicked; the item carries k.
-    QAction* Reroll1 = nullptr;
+    QAction* rerollItem_ = nullptr;
     // The same for each row, offered when the keyboard opened the menu, as
     // no row was pointed at.
-    std::array<QAction*, kRows> RerollKeys{};
-    QAction* CopyResults1 = nullptr;
-    QAction* Replay1 = nullptr;
-    QAction* FairDraw1 = nullptr;
-    QAction* CheckDraw1 = nullptr;
-    QAction* Reveal1 = nullptr;
-    QAction* Undo1 = nullptr;
-    QAction* Redo1 = nullptr;
-    QShortcut* UndoKey1 = nullptr;  // Ctrl+Z anywhere in the window
-    QShortcut* RedoKey1 = nullptr;  // Ctrl+Shift+Z likewise
-    QShortcut* CopyKey1 = nullptr;  // Ctrl+C anywhere in the window
-    QShortcut* MenuKey1 = nullptr;  // the Menu key anywhere in the window
-    QShortcut* MenuKey2 = nullptr;  // Shift+F10 likewise
+    std::array<QAction*, kRows> rerollItems_{};
+    QAction* copyItem_ = nullptr;
+    QAction* replayItem_ = nullptr;
+    QAction* fairDrawItem_ = nullptr;
+    QAction* checkDrawItem_ = nullptr;
+    QAction* revealItem_ = nullptr;
+    QAction* undoItem_ = nullptr;
+    QAction* redoItem_ = nullptr;
+    QShortcut* undoKey_ = nullptr;      // Ctrl+Z anywhere in the window
+    QShortcut* redoKey_ = nullptr;      // Ctrl+Shift+Z likewise
+    QShortcut* copyKey_ = nullptr;      // Ctrl+C anywhere in the window
+    QShortcut* menuKey_ = nullptr;      // the Menu key anywhere in the window
+    QShortcut* shiftF10Key_ = nullptr;  // Shift+F10 likewise
 };

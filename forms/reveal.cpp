@@ -65,38 +65,38 @@ RevealWindow::RevealWindow(std::vector<Row> rows, const QString& instant, QWidge
     palette.setColor(QPalette::Window, kBackground);
     setPalette(palette);
 
-    PlayerLabel1 = makeLine(this, QStringLiteral("PlayerLabel1"), kPlayerInk);
-    ClubLabel1 = makeLine(this, QStringLiteral("ClubLabel1"), kClubInk);
-    InstantLabel1 = makeLine(this, QStringLiteral("InstantLabel1"), kSmallInk);
-    InstantLabel1->setText(instant);
-    HintLabel1 = makeLine(this, QStringLiteral("HintLabel1"), kSmallInk);
-    HintLabel1->setText(QStringLiteral("Space, Enter or a click: next    Escape: close"));
-    Announcer1 = new toolkit::Announcer(this);
-    Announcer1->setObjectName(QStringLiteral("Announcer1"));
+    playerLabel_ = makeLine(this, QStringLiteral("playerLabel"), kPlayerInk);
+    clubLabel_ = makeLine(this, QStringLiteral("clubLabel"), kClubInk);
+    instantLabel_ = makeLine(this, QStringLiteral("instantLabel"), kSmallInk);
+    instantLabel_->setText(instant);
+    hintLabel_ = makeLine(this, QStringLiteral("hintLabel"), kSmallInk);
+    hintLabel_->setText(QStringLiteral("Space, Enter or a click: next    Escape: close"));
+    announcer_ = new toolkit::Announcer(this);
+    announcer_->setObjectName(QStringLiteral("announcer"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addStretch(2);
-    layout->addWidget(PlayerLabel1);
-    layout->addWidget(ClubLabel1);
+    layout->addWidget(playerLabel_);
+    layout->addWidget(clubLabel_);
     layout->addStretch(3);
-    layout->addWidget(InstantLabel1);
-    layout->addWidget(HintLabel1);
+    layout->addWidget(instantLabel_);
+    layout->addWidget(hintLabel_);
     showStep();
 }
 
 QString RevealWindow::shownPlayer() const
 {
-    return PlayerLabel1->text();
+    return playerLabel_->text();
 }
 
 QString RevealWindow::shownClub() const
 {
-    return ClubLabel1->text();
+    return clubLabel_->text();
 }
 
 QString RevealWindow::spoken() const
 {
-    return Announcer1->text();
+    return announcer_->text();
 }
 
 void RevealWindow::advance()
@@ -115,13 +115,13 @@ void RevealWindow::showStep()
         return;
     const Row& row = rows_[step_ / 2];
     const bool withClub = step_ % 2 == 1;
-    PlayerLabel1->setText(row.player);
+    playerLabel_->setText(row.player);
     // The club's line keeps its height while hidden, so nothing jumps.
-    ClubLabel1->setText(withClub ? row.club : QStringLiteral(" "));
+    clubLabel_->setText(withClub ? row.club : QStringLiteral(" "));
     // The window keeps the focus, so what has just appeared is announced:
     // a window renamed is not read out (Qt 6.4 sends the window, not its new
     // name, with the change).
-    Announcer1->announce(withClub ? row.player + QStringLiteral(": ") + row.club : row.player);
+    announcer_->announce(withClub ? row.player + QStringLiteral(": ") + row.club : row.player);
     fitFonts();
 }
 
@@ -133,14 +133,14 @@ void RevealWindow::fitFonts()
     const int w = std::max(width() - 40, 100);
     QFont big = font();
     big.setBold(true);
-    big.setPixelSize(fittingSize(big, PlayerLabel1->text(), h / 10, w));
-    PlayerLabel1->setFont(big);
-    big.setPixelSize(fittingSize(big, ClubLabel1->text(), h / 6, w));
-    ClubLabel1->setFont(big);
+    big.setPixelSize(fittingSize(big, playerLabel_->text(), h / 10, w));
+    playerLabel_->setFont(big);
+    big.setPixelSize(fittingSize(big, clubLabel_->text(), h / 6, w));
+    clubLabel_->setFont(big);
     QFont small = font();
     small.setPixelSize(std::max(12, h / 30));
-    InstantLabel1->setFont(small);
-    HintLabel1->setFont(small);
+    instantLabel_->setFont(small);
+    hintLabel_->setFont(small);
 }
 
 void RevealWindow::keyPressEvent(QKeyEvent* event)

@@ -48,9 +48,9 @@ private:
     std::vector<Row> rows_;
     std::size_t step_ = 0;  // player step_ / 2, with the club on odd steps
 
-    QLabel* PlayerLabel1 = nullptr;
-    QLabel* ClubLabel1 = nullptr;
-    QLabel* InstantLabel1 = nullptr;
-    QLabel* HintLabel1 = nullptr;
-    toolkit::Announcer* Announcer1 = nullptr;
+    QLabel* playerLabel_ = nullptr;
+    QLabel* clubLabel_ = nullptr;
+    QLabel* instantLabel_ = nullptr;
+    QLabel* hintLabel_ = nullptr;
+    toolkit::Announcer* announcer_ = nullptr;
 };

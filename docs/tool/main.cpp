@@ -150,7 +150,7 @@ void revealWindow(const QString& file)
     TMain main(asker, clock);
     showAndWait(main);
     drawForSix(main, clock, msOfDay(20, 15, 3, 250));
-    child<QAction>(main, "Reveal1")->trigger();
+    child<QAction>(main, "revealItem")->trigger();
     RevealWindow* reveal = nullptr;
     for (int i = 0; i < 100 && !(reveal && reveal->isVisible()); ++i) {
         QCoreApplication::processEvents();
@@ -227,7 +227,7 @@ void editorMenu(const QString& file)
     const QPoint at = list->visualRect(row).center();
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
     QCoreApplication::sendEvent(list->viewport(), &event);
-    save(withMenu(scene.editor, scene.editor.findChild<QMenu*>(QStringLiteral("PopupMenu1"))), file);
+    save(withMenu(scene.editor, scene.editor.findChild<QMenu*>(QStringLiteral("listMenu"))), file);
 }
 
 void helpWindow(const QString& file)

@@ -84,9 +84,9 @@ class WaylandTest : public HoofdFixture {
         QTest::newRow("About box") << "MessageBox"
                                    << "About1" << true;
         QTest::newRow("check a draw") << "TextDialog"
-                                      << "CheckDraw1" << false;
+                                      << "checkDrawItem" << false;
         QTest::newRow("reveal") << "RevealWindow"
-                                << "Reveal1" << false;
+                                << "revealItem" << false;
     }
 
     // The program's windows after a draw; the row's window opened as the
@@ -122,7 +122,7 @@ class WaylandTest : public HoofdFixture {
             announce(*window);
             check(main, window);
         });
-        if (opener == "CheckDraw1" || opener == "Reveal1") {
+        if (opener == "checkDrawItem" || opener == "revealItem") {
             // From the results menu, as a right click opens it.
             QMenu* menu = rightClick(main, onRow(1));
             action(main, qPrintable(opener))->trigger();

@@ -148,9 +148,9 @@ private slots:
                                                << "A web address to copy";
         QTest::newRow("help text") << "Help" << "" << "Memo1" << "Help text"
                                    << "The help from readme.txt. Ctrl+Enter: a new line.";
-        QTest::newRow("replay's instant") << "Main" << "Replay1" << "QLineEdit"
+        QTest::newRow("replay's instant") << "Main" << "replayItem" << "QLineEdit"
                                           << "Time of day the draw started, in UTC (hh:mm:ss.zzz)" << "";
-        QTest::newRow("pasted draw to check") << "Main" << "CheckDraw1" << "QPlainTextEdit"
+        QTest::newRow("pasted draw to check") << "Main" << "checkDrawItem" << "QPlainTextEdit"
                                               << "Paste the draw as it was copied (Copy results), rows, time and selection"
                                               << "Enter: OK. Ctrl+Enter: a new line. Ctrl+Tab: a tab.";
         // clang-format on

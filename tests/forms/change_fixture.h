@@ -162,7 +162,7 @@ protected:
                                   : list()->visualRect(list()->model()->index(row, 0)).center();
         QContextMenuEvent event(QContextMenuEvent::Mouse, at, list()->viewport()->mapToGlobal(at));
         QCoreApplication::sendEvent(list()->viewport(), &event);
-        return child<QMenu>(QStringLiteral("PopupMenu1"));
+        return child<QMenu>(QStringLiteral("listMenu"));
     }
 
     // Runs the form modally, lets `act` close it, and fails instead of

@@ -135,7 +135,7 @@ private slots:
     // club added, the list emptied, the file saved to or opened.
     void listChangesAreAnnounced()
     {
-        const auto said = [this] { return child<toolkit::Announcer>(QStringLiteral("Announcer1"))->text(); };
+        const auto said = [this] { return child<toolkit::Announcer>(QStringLiteral("announcer"))->text(); };
         typeAndAdd(QStringLiteral("Racing Mechelen"));
         QCOMPARE(said(), QString("Racing Mechelen added as row 1"));
         typeAndAdd(QStringLiteral("Bravo FC"));

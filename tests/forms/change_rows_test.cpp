@@ -42,7 +42,7 @@ private slots:
         if (byMenu) {
             QMenu* menu = openContextMenu();
             QVERIFY(menu->isVisible());
-            QAction* remove = action(QStringLiteral("Remove1"));
+            QAction* remove = action(QStringLiteral("removeItem"));
             QCOMPARE(menu->actions(), QList<QAction*>{remove});
             QCOMPARE(remove->text(), QString("Remove team"));
             QCOMPARE(remove->isEnabled(), selected >= 0);

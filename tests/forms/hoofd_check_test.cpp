@@ -50,7 +50,7 @@ class HoofdCheckTest : public HoofdFixture {
 
     RevealWindow* openReveal(const TMain& main)
     {
-        choose(main, "Reveal1");
+        choose(main, "revealItem");
         auto* window = main.findChild<RevealWindow*>(QStringLiteral("RevealWindow"));
         [&] { QVERIFY(window); }();
         if (window)
@@ -77,7 +77,7 @@ private slots:
 
         asker_.answerText(copied);
         asker_.answerBox(toolkit::BoxAnswer::Ok);
-        choose(*main, "CheckDraw1");
+        choose(*main, "checkDrawItem");
         QCOMPARE(asker_.textRequests.size(), 1u);
         const toolkit::TextRequest& asked = asker_.textRequests[0];
         QCOMPARE(asked.caption, QString("Check a draw"));
@@ -120,7 +120,7 @@ private slots:
         QVERIFY2(copied.contains(QString(": Ge") + QChar::ReplacementCharacter + "[2Jnk\n"), qPrintable(copied));
         asker_.answerText(copied);
         asker_.answerBox(toolkit::BoxAnswer::Ok);
-        choose(*main, "CheckDraw1");
+        choose(*main, "checkDrawItem");
         QCOMPARE(asker_.textRequests[0].text, copied);
         QCOMPARE(asker_.boxRequests[0].text, QString("This draw matches: same teams, same instant, same players"));
     }
@@ -163,7 +163,7 @@ private slots:
         const QStringList before = state(*main);
         asker_.answerText(text);
         asker_.answerBox(toolkit::BoxAnswer::Ok);
-        choose(*main, "CheckDraw1");
+        choose(*main, "checkDrawItem");
         QCOMPARE(asker_.textRequests[0].text, QString());  // nothing offered from the clipboard
         QCOMPARE(asker_.boxRequests.size(), 1u);
         QCOMPARE(int(asker_.boxRequests[0].kind), kind);
@@ -176,7 +176,7 @@ private slots:
         writeLeague(kDefaultLeague, kTen);
         auto main = makeMain();
         asker_.answerText(std::nullopt);
-        choose(*main, "CheckDraw1");  // also before any draw
+        choose(*main, "checkDrawItem");  // also before any draw
         QVERIFY(asker_.boxRequests.empty());
     }
 
@@ -192,7 +192,7 @@ private slots:
         QVERIFY2(copied.endsWith("From 10 selected teams, fingerprint a9b571e88178"), qPrintable(copied));
         asker_.answerText(copied);
         asker_.answerBox(toolkit::BoxAnswer::Ok);
-        choose(*main, "CheckDraw1");
+        choose(*main, "checkDrawItem");
         QVERIFY(asker_.boxRequests[0].text.startsWith("The selection differs: 3 teams, fingerprint "));
 
         // The next draw is made from the new selection, and its copy says so.
@@ -244,7 +244,7 @@ private slots:
         asker_.answerText(QStringLiteral(" \n"));  // no word yet: said so, then asked again
         asker_.answerBox(toolkit::BoxAnswer::Ok);
         asker_.answerText(QStringLiteral("pancake\n42\n"));
-        choose(*main, "FairDraw1");
+        choose(*main, "fairDrawItem");
         QCOMPARE(asker_.textRequests.size(), 3u);
         QCOMPARE(asker_.textRequests[0].caption, QString("Fair draw with the group"));
         QCOMPARE(asker_.textRequests[0].text, posted);
@@ -272,7 +272,7 @@ private slots:
                  qPrintable(copied));
         asker_.answerText(copied);
         asker_.answerBox(toolkit::BoxAnswer::Ok);
-        choose(*main, "CheckDraw1");
+        choose(*main, "checkDrawItem");
         QVERIFY2(asker_.boxRequests[1].text.startsWith("This fair draw matches: the secret fits the commitment"),
                  qPrintable(asker_.boxRequests[1].text));
 
@@ -298,13 +298,13 @@ private slots:
         if (step == 2)
             asker_.answerText(QStringLiteral("OK"));
         asker_.answerText(std::nullopt);
-        choose(*main, "FairDraw1");
+        choose(*main, "fairDrawItem");
         QCOMPARE(state(*main), before);
         QVERIFY(asker_.boxRequests.empty());
         // Two fair draws never share a secret: each comes from the random source.
         const QString first = asker_.textRequests[0].text;
         asker_.answerText(std::nullopt);
-        choose(*main, "FairDraw1");
+        choose(*main, "fairDrawItem");
         QVERIFY(asker_.textRequests.back().text.startsWith("Fair draw, commitment "));
         QVERIFY(asker_.textRequests.back().text != first);
     }
@@ -346,9 +346,9 @@ private slots:
     {
         writeLeague(kDefaultLeague, kTen);
         auto main = makeMain();
-        QVERIFY(!action(*main, "Reveal1")->isEnabled());  // nothing to reveal before a draw
+        QVERIFY(!action(*main, "revealItem")->isEnabled());  // nothing to reveal before a draw
         pick(*main, 3, msOfDay(18, 30, 0, 5));
-        QVERIFY(action(*main, "Reveal1")->isEnabled());
+        QVERIFY(action(*main, "revealItem")->isEnabled());
         const QStringList before = state(*main);
         RevealWindow* window = openReveal(*main);
         QVERIFY(window);
@@ -356,7 +356,7 @@ private slots:
         QVERIFY(window->windowState() & Qt::WindowFullScreen);
         QTRY_COMPARE(window->geometry(), window->screen()->geometry());
         QVERIFY(window->isModal());
-        QCOMPARE(window->findChild<QLabel*>("InstantLabel1")->text(), QString("Drawn at 18:30:00.005 UTC"));
+        QCOMPARE(window->findChild<QLabel*>("instantLabel")->text(), QString("Drawn at 18:30:00.005 UTC"));
         QPointer<RevealWindow> alive(window);
 
         // Space, Enter and a click each take one step.
@@ -393,7 +393,7 @@ private slots:
         RevealWindow* window = openReveal(*main);
         QVERIFY(window);
         QPointer<RevealWindow> alive(window);
-        auto* player = window->findChild<QLabel*>("PlayerLabel1");
+        auto* player = window->findChild<QLabel*>("playerLabel");
         window->showNormal();
         window->resize(640, 480);
         QTRY_COMPARE(window->height(), 480);
@@ -416,8 +416,8 @@ private slots:
         writeLeague(kDefaultLeague, kTen);
         auto main = makeMain();
         showActive(*main);
-        QVERIFY(!action(*main, "Undo1")->isEnabled());
-        QVERIFY(!action(*main, "Redo1")->isEnabled());
+        QVERIFY(!action(*main, "undoItem")->isEnabled());
+        QVERIFY(!action(*main, "redoItem")->isEnabled());
         const QStringList start = pickAfter(*main, 4, msOfDay(10, 0, 0, 0));
         const QStringList first = state(*main);
         QVERIFY(reroll(*main, 2));
@@ -431,7 +431,7 @@ private slots:
         const QStringList lowered = state(*main);
         QCOMPARE(lowered[17], QString("3"));
         asker_.answerText(QStringLiteral("10:00:00.000"));
-        choose(*main, "Replay1");
+        choose(*main, "replayItem");
         const QStringList replayed = state(*main);
         QCOMPARE(rerolled[17], QString("4"));
 
@@ -439,18 +439,18 @@ private slots:
         // between two draws is no step of its own, and comes back with them.
         const QList<QStringList> undone{lowered, asked, first, start};
         for (int i = 0; i < undone.size(); ++i) {
-            QVERIFY(action(*main, "Undo1")->isEnabled());
+            QVERIFY(action(*main, "undoItem")->isEnabled());
             if (i % 2)
-                choose(*main, "Undo1");
+                choose(*main, "undoItem");
             else
                 QTest::keyClick(child(*main, "SelectedList"), Qt::Key_Z, Qt::ControlModifier);
             QCOMPARE(state(*main), undone[i]);
-            QVERIFY(action(*main, "Redo1")->isEnabled());
+            QVERIFY(action(*main, "redoItem")->isEnabled());
         }
-        QVERIFY(!action(*main, "Undo1")->isEnabled());
-        QVERIFY(!action(*main, "CopyResults1")->isEnabled());  // back before the first draw
-        QVERIFY(!action(*main, "Reveal1")->isEnabled());
-        QCOMPARE(main->findChild<toolkit::Announcer*>("Announcer1")->text(), QString("Results empty"));
+        QVERIFY(!action(*main, "undoItem")->isEnabled());
+        QVERIFY(!action(*main, "copyItem")->isEnabled());  // back before the first draw
+        QVERIFY(!action(*main, "revealItem")->isEnabled());
+        QCOMPARE(main->findChild<toolkit::Announcer*>("announcer")->text(), QString("Results empty"));
         main->resultsColumn().undo();  // nothing more to undo: nothing happens
         QCOMPARE(state(*main), start);
 
@@ -458,12 +458,12 @@ private slots:
         const QList<QStringList> redone{first, asked, lowered, replayed};
         for (int i = 0; i < redone.size(); ++i) {
             if (i % 2)
-                choose(*main, "Redo1");
+                choose(*main, "redoItem");
             else
                 QTest::keyClick(child(*main, "Pick"), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
             QCOMPARE(state(*main), redone[i]);
         }
-        QVERIFY(!action(*main, "Redo1")->isEnabled());
+        QVERIFY(!action(*main, "redoItem")->isEnabled());
     }
 
     // After an undo a reroll goes on from the draw as it was, so the copied
@@ -478,10 +478,10 @@ private slots:
         main->resultsColumn().undo();
         QCOMPARE(note(*main).section('\n', 1), QString("Drawn again afterwards for player 1"));
         QVERIFY(reroll(*main, 3));
-        QVERIFY(!action(*main, "Redo1")->isEnabled());
+        QVERIFY(!action(*main, "redoItem")->isEnabled());
         asker_.answerText(copiedBy(*main));
         asker_.answerBox(toolkit::BoxAnswer::Ok);
-        choose(*main, "CheckDraw1");
+        choose(*main, "checkDrawItem");
         QCOMPARE(asker_.boxRequests[0].text, QString("This draw matches: same teams, same instant, same players"));
     }
 
@@ -518,7 +518,7 @@ private slots:
         chooseTeams(*main, all);
         asker_.answerText(copied);
         asker_.answerBox(toolkit::BoxAnswer::Ok);
-        choose(*main, "CheckDraw1");
+        choose(*main, "checkDrawItem");
         QCOMPARE(asker_.boxRequests[0].text, QString("This draw matches: same teams, same instant, same players"));
     }
 
@@ -540,7 +540,7 @@ private slots:
 
         // Their teams are gone with the league: no reroll, and the item says why.
         QMenu* menu = rightClick(*main, onRow(1));
-        QAction* item = action(*main, "Reroll1");
+        QAction* item = action(*main, "rerollItem");
         QCOMPARE(item->text(), QString("Draw again for player 1: not after loading another league"));
         QVERIFY(!item->isEnabled());
         menu->hide();
@@ -555,7 +555,7 @@ private slots:
         writeLeague(kDefaultLeague, kTen);
         auto main = makeMain();
         showActive(*main);
-        auto* menu = child<QMenu>(*main, "PopupMenu1");
+        auto* menu = child<QMenu>(*main, "resultsMenu");
         const auto chooseByKeys = [&](Qt::Key key, Qt::KeyboardModifiers modifiers, const char* item) {
             press(key, modifiers);
             QTRY_VERIFY(menu->isVisible());
@@ -569,7 +569,7 @@ private slots:
         press(Qt::Key_Space);
         const QStringList drawn = state(*main);
 
-        chooseByKeys(Qt::Key_Menu, Qt::NoModifier, "Reveal1");
+        chooseByKeys(Qt::Key_Menu, Qt::NoModifier, "revealItem");
         QPointer<RevealWindow> window = main->findChild<RevealWindow*>();
         QVERIFY(window);
         QTRY_COMPARE(QApplication::focusWidget(), window.data());
@@ -581,13 +581,13 @@ private slots:
 
         asker_.answerText(copiedBy(*main));
         asker_.answerBox(toolkit::BoxAnswer::Ok);
-        chooseByKeys(Qt::Key_F10, Qt::ShiftModifier, "CheckDraw1");
+        chooseByKeys(Qt::Key_F10, Qt::ShiftModifier, "checkDrawItem");
         QCOMPARE(asker_.boxRequests.size(), 1u);
         QCOMPARE(asker_.boxRequests[0].text, QString("This draw matches: same teams, same instant, same players"));
 
-        chooseByKeys(Qt::Key_Menu, Qt::NoModifier, "Undo1");
+        chooseByKeys(Qt::Key_Menu, Qt::NoModifier, "undoItem");
         QCOMPARE(results(*main), QStringList(16, " "));
-        chooseByKeys(Qt::Key_F10, Qt::ShiftModifier, "Redo1");
+        chooseByKeys(Qt::Key_F10, Qt::ShiftModifier, "redoItem");
         QCOMPARE(state(*main), drawn);
     }
 };

@@ -147,7 +147,7 @@ protected:
     {
         const QString club = main.resultsColumn().keuze(k)->text();
         QMenu* menu = rightClick(main, onRow(k));
-        QAction* item = action(main, "Reroll1");
+        QAction* item = action(main, "rerollItem");
         [&] { QCOMPARE(item->text(), rerollItem(k, club)); }();
         const bool enabled = item->isEnabled();
         item->trigger();
@@ -160,7 +160,7 @@ protected:
     static QString note(const TMain& main)
     {
         QStringList lines;
-        for (const char* name : {"DrawNote1", "DrawNote2"}) {
+        for (const char* name : {"drawNote1", "drawNote2"}) {
             const QAction* line = action(main, name);
             [&] { QVERIFY(!line->isEnabled()); }();
             if (line->isVisible())

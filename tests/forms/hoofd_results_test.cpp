@@ -30,7 +30,7 @@ private slots:
         QCOMPARE(note(*main), QString("Drawn at 20:15:03.250 UTC"));
         QVERIFY(main->resultsColumn().keuze(6)->toolTip().isEmpty());  // the window's only tooltip is AvailableList's
         QMenu* menu = rightClick(*main, onRow(2));
-        QCOMPARE(menu->actions().front(), action(*main, "DrawNote1"));  // the menu's first line
+        QCOMPARE(menu->actions().front(), action(*main, "drawNote1"));  // the menu's first line
         menu->hide();
         pick(*main, 6, msOfDay(7, 0, 0, 1));  // another draw in between
         QVERIFY(results(*main) != drawn);
@@ -38,7 +38,7 @@ private slots:
         const QString instant = note(*main).section(' ', 2, 2);
         asker_.answerText(typed.arg("20:15:03.250"));
         rightClick(*main, onRow(3))->hide();
-        action(*main, "Replay1")->trigger();
+        action(*main, "replayItem")->trigger();
         QCOMPARE(results(*main), drawn);
         QCOMPARE(note(*main), QString("Replay of the draw at 20:15:03.250 UTC"));
         QCOMPARE(asker_.textRequests.size(), std::size_t(1));
@@ -57,7 +57,7 @@ private slots:
         auto* bar = child<QSlider>(*main, "Playersbar");
         bar->setValue(5);
         asker_.answerText(QString("12:34:56.789"));
-        action(*main, "Replay1")->trigger();
+        action(*main, "replayItem")->trigger();
         QCOMPARE(bar->value(), 3);
         QCOMPARE(child<QLabel>(*main, "Label20")->text(), QString("3"));
         QStringList drawn = results(*main).mid(0, 3);
@@ -89,7 +89,7 @@ private slots:
         asker_.answerBox(toolkit::BoxAnswer::Ok);
         asker_.answerText(std::nullopt);  // the box comes back with the time typed; the user gives up
         child<QSlider>(*main, "Playersbar")->setValue(7);
-        action(*main, "Replay1")->trigger();
+        action(*main, "replayItem")->trigger();
         QCOMPARE(asker_.textRequests.size(), std::size_t(2));
         QCOMPARE(asker_.textRequests[1].caption, QString("Replay a draw"));
         QCOMPARE(asker_.textRequests[1].text, typed);
@@ -116,7 +116,7 @@ private slots:
         asker_.answerText(QString("20:15:03"));
         asker_.answerBox(toolkit::BoxAnswer::Ok);
         asker_.answerText(QString("20:15:03.250"));
-        action(*main, "Replay1")->trigger();
+        action(*main, "replayItem")->trigger();
         QCOMPARE(asker_.textRequests.size(), std::size_t(2));
         QCOMPARE(asker_.textRequests[1].text, QString("20:15:03"));
         QCOMPARE(results(*main), drawn);
@@ -129,7 +129,7 @@ private slots:
     {
         writeLeague(kDefaultLeague, kTen);
         auto main = makeMain();
-        const auto* announcer = child<toolkit::Announcer>(*main, "Announcer1");
+        const auto* announcer = child<toolkit::Announcer>(*main, "announcer");
         const auto said = [&] { return announcer->text(); };
         const auto spoken = [&](int players, const QString& form) {
             const QStringList rows = results(*main);
@@ -144,7 +144,7 @@ private slots:
         QVERIFY(reroll(*main, 2));
         QCOMPARE(said(), "Player 2 now " + results(*main)[1]);
         asker_.answerText(QString("20:15:03.250"));
-        action(*main, "Replay1")->trigger();
+        action(*main, "replayItem")->trigger();
         QCOMPARE(said(), "Replay: " + spoken(3, "Player %1 %2"));
 
         pick(*main, 16, 0);  // as many players as the ten clubs
@@ -159,7 +159,7 @@ private slots:
         pick(*main, 1, 0);
         QCOMPARE(results(*main)[0], QString("Brighton & Hove"));
         QMenu* menu = rightClick(*main, onRow(1));
-        QCOMPARE(action(*main, "Reroll1")->text(), QString("Draw again for player 1, now Brighton && Hove"));
+        QCOMPARE(action(*main, "rerollItem")->text(), QString("Draw again for player 1, now Brighton && Hove"));
         QAccessibleInterface* items = QAccessible::queryAccessibleInterface(menu);
         QStringList read;
         for (int i = 0; i < items->childCount(); ++i)
@@ -173,7 +173,7 @@ private slots:
         writeLeague(kDefaultLeague, kTen);
         auto main = makeMain();
         asker_.answerText(std::nullopt);
-        action(*main, "Replay1")->trigger();
+        action(*main, "replayItem")->trigger();
         QCOMPARE(results(*main), QStringList(16, " "));
         QCOMPARE(note(*main), QString());
         QVERIFY(asker_.boxRequests.empty());
@@ -201,7 +201,7 @@ private slots:
             QTest::keyClick(edit, Qt::Key_Return);
             seen = true;
         });
-        action(main, "Replay1")->trigger();
+        action(main, "replayItem")->trigger();
         QVERIFY(seen);
         QCOMPARE(results(main), drawn);
     }
@@ -235,7 +235,7 @@ private slots:
         QCOMPARE(menu->isVisible(), row != 0);
         if (row) {
             // Only player 1 holds a club; its long name is shortened to fit the menu.
-            const QString item = action(*main, "Reroll1")->text();
+            const QString item = action(*main, "rerollItem")->text();
             if (row == 1) {
                 QVERIFY2(item.startsWith("Draw again for player 1, now Koninklijke ") && item.endsWith(QChar(0x2026)),
                          qPrintable(item));
@@ -356,7 +356,7 @@ private slots:
         const QString expected("1: Aalst\n2: Lokeren\n3: Antwerp\n4: Genk\nDrawn at 00:00:00.000 UTC\n"
                                "From 10 selected teams, fingerprint a9b571e88178");
         // Before any draw there is nothing to copy, and the user's clipboard stays.
-        QVERIFY(!action(*main, "CopyResults1")->isEnabled());
+        QVERIFY(!action(*main, "copyItem")->isEnabled());
         for (const char* name : {"SelectedList", "Playersbar", "Pick"})
             QVERIFY2(clipboardAfterCtrlC(child(*main, name)) == "left by the user", name);
         pick(*main, 4, 0);
@@ -364,7 +364,7 @@ private slots:
             QVERIFY2(clipboardAfterCtrlC(child(*main, name)) == expected, name);
         QGuiApplication::clipboard()->setText(QStringLiteral("left by the user"));
         QMenu* menu = rightClick(*main, onRow(9));
-        action(*main, "CopyResults1")->trigger();
+        action(*main, "copyItem")->trigger();
         menu->hide();
         QCOMPARE(QGuiApplication::clipboard()->text(), expected);
     }
@@ -387,7 +387,7 @@ private slots:
         // A replay followed by the same rerolls, in the same order, gives the same rows.
         const QStringList rerolled = results(*main);
         asker_.answerText(QString("20:15:03.250"));
-        action(*main, "Replay1")->trigger();
+        action(*main, "replayItem")->trigger();
         QCOMPARE(note(*main), QString("Replay of the draw at 20:15:03.250 UTC"));
         QVERIFY(results(*main) != rerolled);
         QVERIFY(reroll(*main, 2));

@@ -379,7 +379,7 @@ private slots:
         if (window == QLatin1String("Main")) {
             press(Qt::Key_F10, Qt::ShiftModifier);
             QTRY_VERIFY(QApplication::activePopupWidget());
-            QCOMPARE(QApplication::activePopupWidget()->objectName(), QString("PopupMenu1"));
+            QCOMPARE(QApplication::activePopupWidget()->objectName(), QString("resultsMenu"));
             press(Qt::Key_Escape);
         }
     }
@@ -627,7 +627,7 @@ private slots:
         TMain main(asker_, clock_);
         showAndActivate(main);
         auto* selected = main.findChild<toolkit::ListBox*>(QStringLiteral("SelectedList"));
-        auto* menu = main.findChild<QMenu*>(QStringLiteral("PopupMenu1"));
+        auto* menu = main.findChild<QMenu*>(QStringLiteral("resultsMenu"));
         const auto open = [&] {
             press(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
             QTRY_VERIFY(menu->isVisible());
@@ -638,7 +638,7 @@ private slots:
             press(Qt::Key_Tab);
         const QString focus = focusName();
         open();
-        QCOMPARE(menu->activeAction()->objectName(), QString("FairDraw1"));  // the first item that can be chosen
+        QCOMPARE(menu->activeAction()->objectName(), QString("fairDrawItem"));  // the first item that can be chosen
         press(Qt::Key_Escape);
         QTRY_VERIFY(!menu->isVisible());
         QCOMPARE(focusName(), focus);  // the Tab order is untouched
@@ -672,7 +672,7 @@ private slots:
         QCOMPARE(menu->actions().at(1)->text(), QString("Drawn again afterwards for player 2"));
         for (int i = 0; i < 5; ++i)  // past player 2, player 3, Copy results and the fair draw to the replay
             press(Qt::Key_Down);
-        QCOMPARE(menu->activeAction()->objectName(), QString("Replay1"));
+        QCOMPARE(menu->activeAction()->objectName(), QString("replayItem"));
         asker_.answerText(QStringLiteral("00:00:00.000"));
         press(Qt::Key_Return);
         QTRY_VERIFY(!menu->isVisible());

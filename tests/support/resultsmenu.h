@@ -25,7 +25,7 @@ inline QMenu* rightClickResults(const TMain& main, QPoint at)
     const QPoint local = target->mapFrom(client, at);
     QContextMenuEvent event(QContextMenuEvent::Mouse, local, target->mapToGlobal(local));
     QCoreApplication::sendEvent(target, &event);
-    return main.findChild<QMenu*>(QStringLiteral("PopupMenu1"));
+    return main.findChild<QMenu*>(QStringLiteral("resultsMenu"));
 }
 
 // The menu's lines as shown, a separator as "--".

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/desktop/filedrop.h"
 
+#include "toolkit/guard.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
+#include <QWidget>
 
 namespace toolkit {
 
@@ -42,6 +45,32 @@ std::string acceptLeagueDrop(QDropEvent* event)
     event->setDropAction(Qt::CopyAction);
     event->accept();
     return name;
+}
+
+LeagueDrop::LeagueDrop(QWidget& window, Asker& asker, Open open)
+    : QObject(&window), window_(window), asker_(asker), open_(std::move(open))
+{
+    window.setAcceptDrops(true);
+    window.installEventFilter(this);
+}
+
+void LeagueDrop::passOnFrom(QWidget* widget)
+{
+    widget->installEventFilter(this);
+}
+
+bool LeagueDrop::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+        return QObject::eventFilter(watched, event);
+    auto* drag = static_cast<QDropEvent*>(event);
+    if (watched != &window_ && draggedLeague(drag->mimeData()).empty())
+        return false;
+    const std::string name = acceptLeagueDrop(drag);
+    if (type == QEvent::Drop && !name.empty())
+        runGuarded(asker_, [this, &name] { open_(name); });
+    return true;
 }
 
 }  // namespace toolkit
