@@ -2,6 +2,7 @@
 #include "check.h"
 
 #include "league/collation.h"
+#include "league/collation_detail.h"
 
 #include <cstdint>
 

@@ -2,6 +2,7 @@
 #include "league/teamlist.h"
 
 #include "league/collation.h"
+#include "league/collation_detail.h"
 #include "league/errors.h"
 #include "support/teamlists.h"
 
