@@ -339,12 +339,6 @@ bool isValidUtf8(std::string_view name)
     return validUtf8(name);
 }
 
-int compareNames(std::string_view a, std::string_view b)
-{
-    const int folded = detail::compareFolded(a, b);
-    return folded != 0 ? folded : byteOrder(a, b);
-}
-
 int cp1252Byte(char32_t codePoint)
 {
     if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF))

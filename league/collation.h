@@ -14,11 +14,6 @@
 
 namespace league {
 
-// Case-insensitive alphabetical order of two names, accents folded onto their
-// base letters; names equal but for case or accents fall back to byte order,
-// so the order is total and the same on every run.
-int compareNames(std::string_view a, std::string_view b);
-
 // Whether a name is read as UTF-8: the whole of it is valid UTF-8 (no
 // overlong forms, no surrogates, nothing above U+10FFFF). Else it is read
 // as Windows-1252.

@@ -204,7 +204,7 @@ void sortTies(std::string_view text, Row* first, Row* last, bool folded)
     }
 }
 
-// The whole sort, to the order compareNames gives. The rows' first keys are
+// The whole sort, to the order compareKnown gives. The rows' first keys are
 // set (setFirstKey); the cursors are left as the sort leaves them. Sorts by the keys,
 // then each run of equal keys by the next chunk of folded bytes, and names
 // whose folded bytes are all the same by their raw bytes, seven at a time
