@@ -8,6 +8,7 @@
 // runs it both ways.
 #include "league/teamlist.h"
 #include "support/clubnames.h"
+#include "support/stocklist.h"
 #include "support/teamlists.h"
 #include "toolkit/controls/listbox.h"
 
@@ -16,7 +17,6 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QStyledItemDelegate>
 #include <QThread>
 
 #include <algorithm>
@@ -31,15 +31,6 @@ namespace {
 
 constexpr int kRows = 1'000'000;
 constexpr int kRuns = 7;
-
-class FixedRows : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        return {QStyledItemDelegate::sizeHint(option, index).width(), toolkit::ListBox::kRowHeight};
-    }
-};
 
 double statusKiB(const char* field)
 {
@@ -147,12 +138,7 @@ int main(int argc, char** argv)
 
     toolkit::ListBox box(list);
     QListView stock;
-    stock.setModel(new toolkit::TeamListModel(same, &stock));
-    stock.setItemDelegate(new FixedRows(&stock));
-    stock.setUniformItemSizes(true);
-    stock.setLayoutMode(QListView::SinglePass);
-    stock.setEditTriggers(QAbstractItemView::NoEditTriggers);
-    stock.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    support::setUpAsTheListBoxWas(stock, new toolkit::TeamListModel(same, &stock));
 
     // The bridge comes on once the event loop has run.
     QElapsedTimer waiting;
