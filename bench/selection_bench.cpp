@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QThread>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
@@ -171,6 +172,14 @@ int main(int argc, char** argv)
         view.show();
         view.activateWindow();
         view.setFocus();
+        // On xcb the window is mapped some time after show(): a repaint
+        // before that paints nothing, and the first figure would time no paint.
+        QElapsedTimer mapping;
+        mapping.start();
+        while (!(view.windowHandle() && view.windowHandle()->isExposed()) && mapping.elapsed() < 2000) {
+            QCoreApplication::processEvents();
+            QThread::msleep(1);
+        }
         settle(view);
         auto none = [&] {
             view.clearSelection();
