@@ -8,6 +8,7 @@
 // runs it both ways.
 #include "league/teamlist.h"
 #include "support/clubnames.h"
+#include "support/stocklist.h"
 #include "support/teamlists.h"
 #include "toolkit/controls/listbox.h"
 
@@ -16,8 +17,8 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QStyledItemDelegate>
 #include <QThread>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
@@ -31,15 +32,6 @@ namespace {
 
 constexpr int kRows = 1'000'000;
 constexpr int kRuns = 7;
-
-class FixedRows : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        return {QStyledItemDelegate::sizeHint(option, index).width(), toolkit::ListBox::kRowHeight};
-    }
-};
 
 double statusKiB(const char* field)
 {
@@ -147,12 +139,7 @@ int main(int argc, char** argv)
 
     toolkit::ListBox box(list);
     QListView stock;
-    stock.setModel(new toolkit::TeamListModel(same, &stock));
-    stock.setItemDelegate(new FixedRows(&stock));
-    stock.setUniformItemSizes(true);
-    stock.setLayoutMode(QListView::SinglePass);
-    stock.setEditTriggers(QAbstractItemView::NoEditTriggers);
-    stock.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    support::setUpAsTheListBoxWas(stock, new toolkit::TeamListModel(same, &stock));
 
     // The bridge comes on once the event loop has run.
     QElapsedTimer waiting;
@@ -185,6 +172,14 @@ int main(int argc, char** argv)
         view.show();
         view.activateWindow();
         view.setFocus();
+        // On xcb the window is mapped some time after show(): a repaint
+        // before that paints nothing, and the first figure would time no paint.
+        QElapsedTimer mapping;
+        mapping.start();
+        while (!(view.windowHandle() && view.windowHandle()->isExposed()) && mapping.elapsed() < 2000) {
+            QCoreApplication::processEvents();
+            QThread::msleep(1);
+        }
         settle(view);
         auto none = [&] {
             view.clearSelection();

@@ -222,21 +222,30 @@ std::string copiedText(const DrawRecord& draw)
     return text + selectionLine(draw.selection);
 }
 
-std::variant<CopiedDraw, NotACopiedDraw> parseCopiedDraw(std::string_view text)
-{
-    if (text.size() > kMaxCopiedBytes)
-        return notACopiedDraw("it is longer than any copied draw.");
-    const std::vector<std::string_view> lines = linesOf(text);
-    CopiedDraw copied;
+namespace {
+
+// What reading one part of a copied draw found wrong, if anything.
+using Problem = std::optional<NotACopiedDraw>;
+
+// The text's lines, read part by part: `at` is the first line not read yet.
+struct CopiedLines {
+    std::vector<std::string_view> lines;
     std::size_t at = 0;
 
-    for (; at < lines.size(); ++at) {
-        const auto found = row(lines[at]);
+    bool done() const { return at == lines.size(); }
+    std::string_view line() const { return lines[at]; }
+};
+
+// "1: club", "2: club" and so on, at least one.
+Problem readRows(CopiedLines& in, CopiedDraw& copied)
+{
+    for (; !in.done(); ++in.at) {
+        const auto found = row(in.line());
         if (!found)
             break;
         const int expected = static_cast<int>(copied.rows.size()) + 1;
         if (found->first != expected)
-            return notACopiedDraw("the row " + quoted(lines[at]) + " stands where the row for player " +
+            return notACopiedDraw("the row " + quoted(in.line()) + " stands where the row for player " +
                                   std::to_string(expected) + " should.");
         if (expected > kMaxPlayers)
             return notACopiedDraw("a draw has at most " + std::to_string(kMaxPlayers) + " players.");
@@ -244,66 +253,86 @@ std::variant<CopiedDraw, NotACopiedDraw> parseCopiedDraw(std::string_view text)
     }
     if (copied.rows.empty())
         return notACopiedDraw("it does not begin with the rows \"1: club\", \"2: club\" and so on.");
+    return std::nullopt;
+}
 
-    if (at == lines.size())
+// A fair draw's note: the commitment, the secret and the words.
+Problem readFairNote(CopiedLines& in, CopiedDraw& copied)
+{
+    const std::string_view note = in.line();
+    FairDraw fair;
+    fair.commitment = lowerHex(note.substr(kFair.size()));
+    if (!isHex(fair.commitment, kCommitmentDigits))
+        return notACopiedDraw("the line " + quoted(note) + " does not give " + std::to_string(kCommitmentDigits) +
+                              " hex digits.");
+    ++in.at;
+    if (in.done() || !in.line().starts_with(kSecret) ||
+        !isHex(fair.secret = lowerHex(in.line().substr(kSecret.size())), 2 * kSecretBytes))
+        return notACopiedDraw("the line \"Secret\" and its " + std::to_string(2 * kSecretBytes) +
+                              " hex digits is missing after the commitment.");
+    ++in.at;
+    std::string words;
+    for (; !in.done() && in.line().starts_with(kWord); ++in.at)
+        words += std::string(in.line().substr(kWord.size())) + "\n";
+    Words read = wordsFrom(words);
+    if (!read.problem.empty())
+        return notACopiedDraw("the lines \"Word: ...\" after the secret do not hold the words: " + read.problem);
+    fair.words = std::move(read.words);
+    copied.fair = std::move(fair);
+    return std::nullopt;
+}
+
+// The note after the rows: a fair draw's, or the instant of a draw or replay.
+Problem readNote(CopiedLines& in, CopiedDraw& copied)
+{
+    if (in.done())
         return notACopiedDraw("the line \"Drawn at hh:mm:ss.zzz UTC\" is missing after the rows.");
-    std::string_view note = lines[at];
-    if (note.starts_with(kFair)) {
-        FairDraw fair;
-        fair.commitment = lowerHex(note.substr(kFair.size()));
-        if (!isHex(fair.commitment, kCommitmentDigits))
-            return notACopiedDraw("the line " + quoted(note) + " does not give " + std::to_string(kCommitmentDigits) +
-                                  " hex digits.");
-        ++at;
-        if (at == lines.size() || !lines[at].starts_with(kSecret) ||
-            !isHex(fair.secret = lowerHex(lines[at].substr(kSecret.size())), 2 * kSecretBytes))
-            return notACopiedDraw("the line \"Secret\" and its " + std::to_string(2 * kSecretBytes) +
-                                  " hex digits is missing after the commitment.");
-        ++at;
-        std::string words;
-        for (; at < lines.size() && lines[at].starts_with(kWord); ++at)
-            words += std::string(lines[at].substr(kWord.size())) + "\n";
-        Words read = wordsFrom(words);
-        if (!read.problem.empty())
-            return notACopiedDraw("the lines \"Word: ...\" after the secret do not hold the words: " + read.problem);
-        fair.words = std::move(read.words);
-        copied.fair = std::move(fair);
-    } else {
-        copied.replayed = note.starts_with(kReplayAt);
-        if (!copied.replayed && !note.starts_with(kDrawnAt))
-            return notACopiedDraw("the line " + quoted(note) + " stands where \"Drawn at hh:mm:ss.zzz UTC\" should.");
-        note.remove_prefix(copied.replayed ? kReplayAt.size() : kDrawnAt.size());
-        const std::optional<std::uint32_t> seed = parseTimeOfDay(note);
-        if (!seed)
-            return notACopiedDraw("the line " + quoted(lines[at]) + " holds no time of day hh:mm:ss.zzz UTC.");
-        copied.seed = *seed;
-        ++at;
-    }
+    std::string_view note = in.line();
+    if (note.starts_with(kFair))
+        return readFairNote(in, copied);
+    copied.replayed = note.starts_with(kReplayAt);
+    if (!copied.replayed && !note.starts_with(kDrawnAt))
+        return notACopiedDraw("the line " + quoted(note) + " stands where \"Drawn at hh:mm:ss.zzz UTC\" should.");
+    note.remove_prefix(copied.replayed ? kReplayAt.size() : kDrawnAt.size());
+    const std::optional<std::uint32_t> seed = parseTimeOfDay(note);
+    if (!seed)
+        return notACopiedDraw("the line " + quoted(in.line()) + " holds no time of day hh:mm:ss.zzz UTC.");
+    copied.seed = *seed;
+    ++in.at;
+    return std::nullopt;
+}
 
-    if (at < lines.size() && lines[at].starts_with(kRerolled)) {
-        std::string_view players = lines[at].substr(kRerolled.size());
-        const std::string bad = "the line " + quoted(lines[at]) + " does not name the players drawn again.";
-        for (;;) {
-            const std::size_t then = players.find(kThen);
-            const std::optional<int> k = number<int>(players.substr(0, then), 2);
-            if (!k || *k < 1 || *k > static_cast<int>(copied.rows.size()) ||
-                !copied.rows[static_cast<std::size_t>(*k - 1)])
-                return notACopiedDraw(bad);
-            if (copied.rerolled.size() == kMaxRerolls)
-                return notACopiedDraw("it has more players drawn again than any copied draw.");
-            copied.rerolled.push_back(*k);
-            if (then == std::string_view::npos)
-                break;
-            players.remove_prefix(then + kThen.size());
-        }
-        ++at;
+// "Drawn again afterwards for player k, then j ...", if the text has it.
+Problem readRerolled(CopiedLines& in, CopiedDraw& copied)
+{
+    if (in.done() || !in.line().starts_with(kRerolled))
+        return std::nullopt;
+    std::string_view players = in.line().substr(kRerolled.size());
+    const std::string bad = "the line " + quoted(in.line()) + " does not name the players drawn again.";
+    for (;;) {
+        const std::size_t then = players.find(kThen);
+        const std::optional<int> k = number<int>(players.substr(0, then), 2);
+        if (!k || *k < 1 || *k > static_cast<int>(copied.rows.size()) || !copied.rows[static_cast<std::size_t>(*k - 1)])
+            return notACopiedDraw(bad);
+        if (copied.rerolled.size() == kMaxRerolls)
+            return notACopiedDraw("it has more players drawn again than any copied draw.");
+        copied.rerolled.push_back(*k);
+        if (then == std::string_view::npos)
+            break;
+        players.remove_prefix(then + kThen.size());
     }
+    ++in.at;
+    return std::nullopt;
+}
 
+// "From n selected teams, fingerprint ...".
+Problem readSelection(CopiedLines& in, CopiedDraw& copied)
+{
     const std::string missing = "the line \"From n selected teams, fingerprint ...\" is missing after \"" +
                                 std::string(kDrawnAt) + "...\".";
-    if (at == lines.size())
+    if (in.done())
         return notACopiedDraw(missing);
-    std::string_view from = lines[at];
+    const std::string_view from = in.line();
     const std::size_t comma = from.find(kFingerprint);
     if (!from.starts_with(kFrom) || comma == std::string_view::npos)
         return notACopiedDraw(missing);
@@ -314,22 +343,30 @@ std::variant<CopiedDraw, NotACopiedDraw> parseCopiedDraw(std::string_view text)
             break;
         }
     const std::optional<std::size_t> teams = number<std::size_t>(count, 18);
-    std::string fingerprint(from.substr(comma + kFingerprint.size()));
-    std::transform(fingerprint.begin(), fingerprint.end(), fingerprint.begin(),
-                   [](char c) { return c >= 'A' && c <= 'F' ? static_cast<char>(c - 'A' + 'a') : c; });
-    const bool hex = fingerprint.size() == kFingerprintDigits &&
-                     std::all_of(fingerprint.begin(), fingerprint.end(),
-                                 [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
-    if (!teams || !hex)
+    const std::string fingerprint = lowerHex(from.substr(comma + kFingerprint.size()));
+    if (!teams || !isHex(fingerprint, kFingerprintDigits))
         return notACopiedDraw("the line " + quoted(from) + " does not give the number of teams and " +
                               std::to_string(kFingerprintDigits) + " hex digits.");
     copied.selection = {*teams, fingerprint};
+    ++in.at;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::variant<CopiedDraw, NotACopiedDraw> parseCopiedDraw(std::string_view text)
+{
+    if (text.size() > kMaxCopiedBytes)
+        return notACopiedDraw("it is longer than any copied draw.");
+    CopiedLines in{linesOf(text)};
+    CopiedDraw copied;
+    for (const auto read : {readRows, readNote, readRerolled, readSelection})
+        if (Problem problem = read(in, copied))
+            return std::move(*problem);
     if (copied.fair)
         copied.seed = fairSeed(copied.fair->secret, copied.fair->words, copied.selection.fingerprint);
-    ++at;
-
-    if (at < lines.size())
-        return notACopiedDraw("the line " + quoted(lines[at]) + " does not belong to it.");
+    if (!in.done())
+        return notACopiedDraw("the line " + quoted(in.line()) + " does not belong to it.");
     return copied;
 }
 

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "draw/teamdraw.h"
 
-#include "league/collation.h"
-
 #include <algorithm>
 #include <cstdint>
 #include <span>
@@ -60,27 +58,10 @@ std::vector<std::size_t> spareRows(const league::TeamList& selected, const DrawR
     return spare;
 }
 
-// The first row of a sorted list at which `below` no longer holds.
-template <typename Below>
-std::size_t firstNotBelow(const league::TeamList& sorted, Below below)
-{
-    std::size_t low = 0;
-    std::size_t high = sorted.count();
-    while (low < high) {
-        const std::size_t mid = low + (high - low) / 2;
-        if (below(sorted.get(mid)))
-            low = mid + 1;
-        else
-            high = mid;
-    }
-    return low;
-}
-
 // The rows a sorted list holds the players' names at, as runs [first, end)
-// in list order: a sorted list keeps a name's copies side by side, and only
-// the same bytes compare equal, so each name is found by halving. A reroll
-// then costs a few dozen comparisons however long the list, where walking
-// it cost a replay of many rerolls seconds.
+// in list order, each found by halving (TeamList::equalRange). A reroll then
+// costs a few dozen comparisons however long the list, where walking it cost
+// a replay of many rerolls seconds.
 std::vector<std::pair<std::size_t, std::size_t>> heldRuns(const league::TeamList& sorted, const DrawResult& result)
 {
     std::vector<std::pair<std::size_t, std::size_t>> runs;
@@ -88,13 +69,7 @@ std::vector<std::pair<std::size_t, std::size_t>> heldRuns(const league::TeamList
     for (auto text = result.texts.begin(); text != held; ++text) {
         if (!*text || std::find(result.texts.begin(), text, *text) != text)
             continue;  // no team, or a name met already
-        const std::string_view name = **text;
-        const std::size_t first = firstNotBelow(sorted, [name](std::string_view row) {
-            return league::compareNames(row, name) < 0;
-        });
-        const std::size_t end = firstNotBelow(sorted, [name](std::string_view row) {
-            return league::compareNames(row, name) <= 0;
-        });
+        const auto [first, end] = sorted.equalRange(**text);
         if (first < end)
             runs.emplace_back(first, end);
     }

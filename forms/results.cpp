@@ -428,8 +428,10 @@ QString ResultsColumn::text() const
 
 void ResultsColumn::copy()
 {
+    // Names are in it as shownName shows them: no control character of a
+    // name reaches a terminal it is pasted into.
     if (last_)
-        QGuiApplication::clipboard()->setText(toolkit::withoutControls(text()));
+        QGuiApplication::clipboard()->setText(text());
 }
 
 void ResultsColumn::replay()

@@ -2,6 +2,8 @@
 #include "check.h"
 
 #include "league/collation.h"
+#include "league/collation_detail.h"
+#include "support/nameorder.h"
 
 #include <cstdint>
 
@@ -80,11 +82,11 @@ void checkSorted(const league::TeamList& list)
     for (std::size_t i = 1; i < list.count(); ++i) {
         const std::string_view a = list.get(i - 1);
         const std::string_view b = list.get(i);
-        const int ab = league::compareNames(a, b);
+        const int ab = support::compareNames(a, b);
         check(ab <= 0, "sorted list out of order");
         check((ab == 0) == (a == b), "compareNames is 0 only for equal bytes");
         if (i <= kSymmetryPairs)
-            check(sign(league::compareNames(b, a)) == -sign(ab), "compareNames is antisymmetric");
+            check(sign(support::compareNames(b, a)) == -sign(ab), "compareNames is antisymmetric");
         const std::uint64_t key = firstKey(b);
         check(previousKey <= key, "row key contradicts compareNames");
         previousKey = key;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "league/collation.h"
 
+#include "league/collation_detail.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -68,33 +70,13 @@ char32_t simpleLower(char32_t cp)
     return cp;
 }
 
-// Eight bytes at a time for the ASCII runs that most names are made of.
-constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
-constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+using detail::kHighBits;
 
 std::uint64_t loadWord(const char* p)
 {
     std::uint64_t w;
     std::memcpy(&w, p, sizeof w);
     return w;
-}
-
-// Plain shifts, which every compiler turns into one byte-swapping load.
-std::uint64_t loadBigEndian(const char* p)
-{
-    std::uint64_t w = 0;
-    for (int i = 0; i < 8; ++i)
-        w = (w << 8) | static_cast<unsigned char>(p[i]);
-    return w;
-}
-
-// Lower case of eight ASCII bytes at once: adds that carry into a byte's top
-// bit exactly when it is at least 'A', or above 'Z'.
-std::uint64_t lowerAsciiWord(std::uint64_t x)
-{
-    const std::uint64_t atLeastA = x + kOnes * (0x80 - 'A');
-    const std::uint64_t aboveZ = x + kOnes * (0x80 - 'Z' - 1);
-    return x | (((atLeastA ^ aboveZ) & kHighBits) >> 2);
 }
 
 bool validUtf8(std::string_view s)
@@ -308,15 +290,10 @@ namespace detail {
 
 std::uint64_t foldedChunk(std::string_view name, bool utf8, FoldCursor& cursor)
 {
-    const std::size_t pos = cursor.pos;
-    if (cursor.taken == 0 && pos + 8 <= name.size()) {
-        const std::uint64_t word = loadBigEndian(name.data() + pos);
-        if ((word & kHighBits) == 0) {
-            cursor.pos = static_cast<std::uint16_t>(pos + 7);
-            return (lowerAsciiWord(word) & ~std::uint64_t{0xFF}) | 7;
-        }
-    }
-    FoldedBytes folded(name, pos, utf8 ? FoldedBytes::Encoding::Utf8 : FoldedBytes::Encoding::Cp1252);
+    std::uint64_t chunk;
+    if (asciiChunk(name, cursor, chunk))
+        return chunk;
+    FoldedBytes folded(name, cursor.pos, utf8 ? FoldedBytes::Encoding::Utf8 : FoldedBytes::Encoding::Cp1252);
     for (unsigned i = 0; i < cursor.taken; ++i)
         folded.next();
     std::uint64_t bytes = 0;
@@ -360,12 +337,6 @@ int compareKnown(std::string_view a, bool aUtf8, std::string_view b, bool bUtf8)
 bool isValidUtf8(std::string_view name)
 {
     return validUtf8(name);
-}
-
-int compareNames(std::string_view a, std::string_view b)
-{
-    const int folded = detail::compareFolded(a, b);
-    return folded != 0 ? folded : byteOrder(a, b);
 }
 
 int cp1252Byte(char32_t codePoint)

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The sort of a sorted team list's rows, by keys alone. A row is 16 bytes:
-// `key` (a chunk, see collation.h), `offset` and `length` of its name in the
-// text, `cp1252` (not valid UTF-8), and `cursor` and `taken`, where the sort
-// stands in the name. Templates, so that the benchmark times each
-// phase on rows of its own with the list's very code.
+// `key` (a chunk, see collation_detail.h), `offset` and `length` of its name
+// in the text, `cp1252` (not valid UTF-8), and `cursor` and `taken`, where the
+// sort stands in the name. Templates, so that the benchmark times each phase
+// on rows of its own with the list's very code. Private to the library, like
+// collation_detail.h: teamlist.cpp, its tests and the benchmark include it.
 #pragma once
 
-#include "league/collation.h"
+#include "league/collation_detail.h"
 
 #include <algorithm>
 #include <bit>
@@ -203,7 +204,7 @@ void sortTies(std::string_view text, Row* first, Row* last, bool folded)
     }
 }
 
-// The whole sort, to the order compareNames gives. The rows' first keys are
+// The whole sort, to the order compareKnown gives. The rows' first keys are
 // set (setFirstKey); the cursors are left as the sort leaves them. Sorts by the keys,
 // then each run of equal keys by the next chunk of folded bytes, and names
 // whose folded bytes are all the same by their raw bytes, seven at a time

@@ -2,6 +2,7 @@
 #include "league/teamlist.h"
 
 #include "league/collation.h"
+#include "league/collation_detail.h"
 #include "league/errors.h"
 #include "league/rowsort.h"
 
@@ -77,6 +78,20 @@ std::string_view TeamList::get(std::size_t position) const
     if (position >= count())
         errors::indexOutOfBounds();
     return view((*rows_)[position]);
+}
+
+std::pair<std::size_t, std::size_t> TeamList::equalRange(std::string_view name) const
+{
+    if (kind_ != ListKind::Sorted)
+        throw std::logic_error("equalRange: a plain list keeps no order");
+    if (!rows_)
+        return {0, 0};
+    const bool utf8 = isValidUtf8(name);
+    const auto order = [&](const Row& row) { return detail::compareKnown(view(row), !row.cp1252, name, utf8); };
+    const std::vector<Row>& rows = *rows_;
+    const auto first = std::partition_point(rows.begin(), rows.end(), [&](const Row& r) { return order(r) < 0; });
+    const auto end = std::partition_point(first, rows.end(), [&](const Row& r) { return order(r) == 0; });
+    return {static_cast<std::size_t>(first - rows.begin()), static_cast<std::size_t>(end - rows.begin())};
 }
 
 void TeamList::checkRoom(std::size_t extraRows, std::size_t extraBytes) const

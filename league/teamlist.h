@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace league {
@@ -78,6 +79,13 @@ public:
                 return false;
         return true;
     }
+
+    // A sorted list's rows that hold exactly these bytes, as [first, end):
+    // its copies of a name stand side by side, and a search by the list's
+    // own order finds them in a few dozen comparisons. Empty where the name
+    // is not in the list; a plain list, which keeps no order, throws
+    // std::logic_error.
+    std::pair<std::size_t, std::size_t> equalRange(std::string_view name) const;
 
     // Throws LeagueError("Unable to insert a line") when the list cannot take
     // another row, LeagueError naming the limit for a name over kMaxNameBytes,

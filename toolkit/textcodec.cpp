@@ -2,7 +2,6 @@
 #include "toolkit/textcodec.h"
 
 #include "league/collation.h"
-#include "league/utf8.h"
 
 #include <QList>
 #include <QStringDecoder>
@@ -41,17 +40,6 @@ std::optional<std::string> encodeCp1252(const QString& text)
         bytes += static_cast<char>(byte);
     }
     return bytes;
-}
-
-QString withoutControls(QString text)
-{
-    for (QChar& c : text) {
-        // UTF-16 units below the surrogates are the characters themselves.
-        const char16_t u = c.unicode();
-        if (u != u'\n' && league::isControl(u))
-            c = QChar::ReplacementCharacter;
-    }
-    return text;
 }
 
 }  // namespace toolkit

@@ -17,9 +17,5 @@ std::string encodeText(const QString& text);
 // The same in Windows-1252, for a league whose names are in that code page;
 // nothing when a character has no byte there.
 std::optional<std::string> encodeCp1252(const QString& text);
-// Text for the clipboard: every control character (C0, DEL, C1) but the
-// line feeds between lines becomes U+FFFD, so that a club name pasted into
-// a terminal can never act as a command there.
-QString withoutControls(QString text);
 
 }  // namespace toolkit

@@ -2,6 +2,8 @@
 #include "draw/drawcheck.h"
 #include "draw/history.h"
 #include "draw/sha256.h"
+#include "league/collation.h"
+#include "league/utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -377,6 +379,26 @@ TEST(CheckDraw, NamesCompareAsTheTextShowsThem)
     for (std::size_t at; (at = raw.find("\xEF\xBF\xBD")) != std::string::npos;)
         raw.replace(at, 3, "\t");
     EXPECT_TRUE(checked(raw, selected).matches);
+}
+
+// What the clipboard gets: a club name can hold any byte but CR, LF and
+// NUL, and a terminal takes ESC, BEL or a bracketed-paste end as commands.
+// Every control character of a name, decoded from UTF-8 or Windows-1252,
+// is shown as U+FFFD; the line feeds between lines are the only controls.
+TEST(CopiedText, HoldsNoControlCharacterButTheLineFeeds)
+{
+    const PlainList selected({"\x1B[201~rm -rf ~", "a\ab\tc", "x\x7F\xC2\x9B\xC2\x85y", "\x81\xE9", "Li\xC3\xA8ge"});
+    const std::string text = draw::copiedText(drawn(selected, 5, 777, {}));
+    ASSERT_TRUE(league::isValidUtf8(text)) << text;
+    std::size_t replaced = 0;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const char32_t c = league::decodeUtf8(text, pos);
+        EXPECT_TRUE(c == U'\n' || !league::isControl(c)) << "U+" << std::hex << static_cast<unsigned>(c) << "\n"
+                                                         << text;
+        replaced += c == 0xFFFD;
+    }
+    EXPECT_EQ(replaced, 7u) << text;
+    EXPECT_NE(text.find("Li\xC3\xA8ge"), std::string::npos) << text;
 }
 
 struct Hostile {

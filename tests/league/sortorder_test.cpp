@@ -5,9 +5,9 @@
 // one byte only, one name repeated, names of any bytes) and to be its worst
 // (case variants, names that tie to their last bytes).
 #include "files/leaguefile.h"
-#include "league/collation.h"
 #include "league/teamlist.h"
 #include "support/clubnames.h"
+#include "support/nameorder.h"
 #include "support/teamlists.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +29,7 @@ using Names = std::vector<std::string>;
 Names byComparison(Names names)
 {
     std::stable_sort(names.begin(), names.end(),
-                     [](const std::string& a, const std::string& b) { return league::compareNames(a, b) < 0; });
+                     [](const std::string& a, const std::string& b) { return support::compareNames(a, b) < 0; });
     return names;
 }
 

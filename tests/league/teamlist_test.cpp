@@ -2,7 +2,9 @@
 #include "league/teamlist.h"
 
 #include "league/collation.h"
+#include "league/collation_detail.h"
 #include "league/errors.h"
+#include "support/nameorder.h"
 #include "support/teamlists.h"
 
 #include <gtest/gtest.h>
@@ -16,10 +18,10 @@
 
 namespace {
 
-using league::compareNames;
 using league::LeagueError;
 using league::ListKind;
 using league::TeamList;
+using support::compareNames;
 
 std::vector<std::string> namesOf(const TeamList& list)
 {
@@ -64,6 +66,30 @@ TEST(TeamListAdd, SortedListReturnsThePlaceEachNameLandsAt)
     EXPECT_EQ(list.add("c"), 2u);
     EXPECT_EQ(list.add("B"), 1u);
     EXPECT_EQ(namesOf(list), (Names{"a", "B", "b", "c"}));
+}
+
+// The rows of exactly these bytes, found by the list's own order: not the
+// names equal but for case or accents beside them, in UTF-8 and Windows-1252.
+TEST(TeamListFind, EqualRangeHoldsTheSameBytesOnly)
+{
+    TeamList list(ListKind::Sorted);
+    assignAll(list, {"Genk", "GENK", "Eupen", "Genk", "\xC3\x89toile", "\xC9toile", "genk", "Zulte", "\xC9toile"});
+    const auto rowsOf = [&](std::string_view name) {
+        const auto [first, end] = list.equalRange(name);
+        std::vector<std::string> names;
+        for (std::size_t i = first; i < end; ++i)
+            names.emplace_back(list.get(i));
+        return std::pair{first, names};
+    };
+    EXPECT_EQ(rowsOf("Genk").second, (std::vector<std::string>{"Genk", "Genk"}));
+    EXPECT_EQ(rowsOf("GENK").second, (std::vector<std::string>{"GENK"}));
+    EXPECT_EQ(rowsOf("\xC9toile").second, (std::vector<std::string>{"\xC9toile", "\xC9toile"}));
+    EXPECT_EQ(rowsOf("\xC3\x89toile").second, (std::vector<std::string>{"\xC3\x89toile"}));
+    // Absent: empty, where the name would stand.
+    EXPECT_EQ(rowsOf("Gent"), (std::pair{std::size_t{8}, std::vector<std::string>{}}));
+    EXPECT_EQ(rowsOf("").first, 0u);
+    EXPECT_EQ(TeamList(ListKind::Sorted).equalRange("Genk"), (std::pair<std::size_t, std::size_t>{0, 0}));
+    EXPECT_THROW(TeamList(ListKind::Plain).equalRange("Genk"), std::logic_error);
 }
 
 TEST(TeamListAdd, NameTakenFromTheSameListSurvivesGrowth)

@@ -6,8 +6,8 @@
 #include "sandbox.h"
 
 #include "files/leaguefile.h"
-#include "league/collation.h"
 #include "league/teamlist.h"
+#include "support/nameorder.h"
 #include "support/teamlists.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +46,7 @@ void fill(TeamList& list, const Names& names)
 Names sortedNames(Names names)
 {
     std::sort(names.begin(), names.end(),
-              [](const std::string& a, const std::string& b) { return league::compareNames(a, b) < 0; });
+              [](const std::string& a, const std::string& b) { return support::compareNames(a, b) < 0; });
     return names;
 }
 
@@ -590,7 +590,7 @@ TEST(HostileFileSize, FileOf200MegabytesLoadsWhole)
         std::string result = std::to_string(sorted.count()) + " " + std::to_string(seconds) + " " +
                              std::to_string(sandbox::peakRssMiB());
         for (std::size_t i = 1; i < sorted.count(); ++i)
-            if (league::compareNames(sorted.get(i - 1), sorted.get(i)) > 0)
+            if (support::compareNames(sorted.get(i - 1), sorted.get(i)) > 0)
                 return "out of order at " + std::to_string(i);
 
         // Nothing lost: the plain list written out is the file itself.

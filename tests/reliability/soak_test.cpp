@@ -10,9 +10,9 @@
 #include "files/leaguefile.h"
 #include "forms/change.h"
 #include "forms/hoofd.h"
-#include "league/collation.h"
 #include "support/child.h"
 #include "support/fixedclock.h"
+#include "support/nameorder.h"
 #include "support/sanitizer.h"
 #include "support/scriptedasker.h"
 #include "toolkit/controls/listbox.h"
@@ -49,7 +49,7 @@ constexpr long kSlackKiB = 8 * 1024;
 Names sortedNames(Names names)
 {
     std::sort(names.begin(), names.end(),
-              [](const std::string& a, const std::string& b) { return league::compareNames(a, b) < 0; });
+              [](const std::string& a, const std::string& b) { return support::compareNames(a, b) < 0; });
     return names;
 }
 

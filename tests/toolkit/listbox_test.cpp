@@ -4,27 +4,18 @@
 // same keys, clicks and scrolling, and must end in the same state.
 #include "toolkit/controls/listbox.h"
 
+#include "support/stocklist.h"
 #include "support/teamlists.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QScrollBar>
-#include <QStyledItemDelegate>
 #include <QTest>
 
 #include <string>
 #include <vector>
 
 namespace {
-
-class FixedRows : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        return {QStyledItemDelegate::sizeHint(option, index).width(), toolkit::ListBox::kRowHeight};
-    }
-};
 
 struct State {
     int current;
@@ -112,13 +103,7 @@ std::vector<std::string> clubNames(int rows)
 // A stock QListView over the same rows, set up as the list box was.
 void setUpAsTheListBoxWas(QListView& stock, league::TeamList& rows)
 {
-    stock.setModel(new toolkit::TeamListModel(rows, &stock));
-    stock.setItemDelegate(new FixedRows(&stock));
-    stock.setUniformItemSizes(true);
-    stock.setLayoutMode(QListView::SinglePass);
-    stock.setEditTriggers(QAbstractItemView::NoEditTriggers);
-    stock.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    stock.setTextElideMode(Qt::ElideNone);
+    support::setUpAsTheListBoxWas(stock, new toolkit::TeamListModel(rows, &stock));
 }
 
 // What assistive technology is told about a view: the focus notices with
@@ -391,11 +376,7 @@ private slots:
         assignNames(list, names);
         toolkit::ListBox box(list);
         QListView stock;
-        stock.setModel(box.model());
-        stock.setItemDelegate(new FixedRows(&stock));
-        stock.setUniformItemSizes(true);
-        stock.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        stock.setTextElideMode(Qt::ElideNone);
+        support::setUpAsTheListBoxWas(stock, box.model());
         stock.setSelectionModel(box.selectionModel());
         for (QListView* view : {static_cast<QListView*>(&box), &stock}) {
             view->setSelectionMode(QAbstractItemView::ExtendedSelection);

@@ -275,29 +275,6 @@ private slots:
         QCOMPARE(encodeText(shown) == std::string(name), league::isValidUtf8(name));
     }
 
-    // What reaches the clipboard: a club name can hold any byte but CR, LF
-    // and NUL, and a terminal takes ESC, BEL or a bracketed-paste end as
-    // commands.
-    void copiedTextHasNoControlCharacters_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("copied");
-        const QString r(QChar::ReplacementCharacter);
-        QTest::newRow("plain lines kept") << QString("1: Genk\n2: Gent") << QString("1: Genk\n2: Gent");
-        QTest::newRow("escape sequence") << QString("1: \x1b[201~rm -rf ~\n") << "1: " + r + "[201~rm -rf ~\n";
-        QTest::newRow("bell and tab") << QString("a\ab\tc") << "a" + r + "b" + r + "c";
-        QTest::newRow("DEL and C1") << (QString("x") + QChar(0x7F) + QChar(0x9B) + QChar(0x85) + "y")
-                                    << "x" + r + r + r + "y";
-        QTest::newRow("letters beside C1 kept") << (QString(QChar(0xA0)) + QChar(0xE9) + QChar(0x20AC))
-                                                << (QString(QChar(0xA0)) + QChar(0xE9) + QChar(0x20AC));
-    }
-    void copiedTextHasNoControlCharacters()
-    {
-        QFETCH(QString, text);
-        QFETCH(QString, copied);
-        QCOMPARE(withoutControls(text), copied);
-    }
-
     // The name a drop hands on is what the system would open: bytes, decoded
     // from the URL once, checked after decoding.
     void droppedLeagueNames_data()
