@@ -271,8 +271,8 @@ bool Tchangeform::offerLeftoverCopy(const std::string& fileName)
                                  .arg(QFile::decodeName(QByteArray::fromStdString(fileName)))
                                  .arg(names.count())
                                  .arg(QFile::decodeName(QByteArray::fromStdString(copy.path)), kept);
-        if (toolkit::messageBox(asker_, toolkit::BoxKind::Confirmation, text, toolkit::Yes | toolkit::No) !=
-            toolkit::BoxAnswer::Yes)
+        if (toolkit::messageBox(asker_, toolkit::BoxKind::Confirmation, text,
+                                toolkit::BoxButton::Yes | toolkit::BoxButton::No) != toolkit::BoxAnswer::Yes)
             continue;
         try {
             league::loadLeague(teams_, copy.path);
@@ -318,7 +318,7 @@ void Tchangeform::FormClose()
 {
     const toolkit::BoxAnswer answer = toolkit::messageBox(asker_, toolkit::BoxKind::Confirmation,
                                                           QStringLiteral("Do you want to save the current league"),
-                                                          toolkit::Yes | toolkit::No);
+                                                          toolkit::BoxButton::Yes | toolkit::BoxButton::No);
     if (answer != toolkit::BoxAnswer::Yes)
         return;
     if (SaveDialog1.execute(asker_))
@@ -377,7 +377,7 @@ bool Tchangeform::saveTo(const toolkit::FileDialog& dialog)
     try {
         league::saveLeague(teams_, dialog.fileNameBytes());
     } catch (const league::LeagueError& error) {
-        toolkit::messageBox(asker_, toolkit::BoxKind::Error, toolkit::decodeText(error.what()), toolkit::Ok);
+        toolkit::messageBox(asker_, toolkit::BoxKind::Error, toolkit::decodeText(error.what()), toolkit::BoxButton::Ok);
         return false;
     }
     return true;

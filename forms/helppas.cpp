@@ -100,7 +100,8 @@ void THelp::FormCreate()
         // Missing, held by another program, not a file, too large: one box.
     }
     if (!text || !league::helpTextFits(*text)) {
-        toolkit::messageBox(asker_, toolkit::BoxKind::Error, QStringLiteral("Can't open readme.txt"), toolkit::Ok);
+        toolkit::messageBox(asker_, toolkit::BoxKind::Error, QStringLiteral("Can't open readme.txt"),
+                            toolkit::BoxButton::Ok);
         return;
     }
     Memo1->setPlainText(toolkit::decodeText(*text));
