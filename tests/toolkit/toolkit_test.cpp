@@ -68,7 +68,12 @@ private:
     }
 
 private slots:
-    void initTestCase() { setApplicationTitle(QStringLiteral("Veldor Team Picker")); }
+    void initTestCase()
+    {
+        setApplicationTitle(QStringLiteral("Veldor Team Picker"));
+        // As the program does: the real file dialogs below store nothing.
+        storeNoDialogSettings();
+    }
 
     void boxButtonsStandInFixedOrder_data()
     {
