@@ -116,8 +116,8 @@ Tchangeform::Tchangeform(toolkit::Asker& asker, QWidget* parent)
     Nieuwlist->setAccessibleDescription(QStringLiteral("The teams of the league, in the order they were added"));
     Nieuwlist->setContextMenuPolicy(Qt::CustomContextMenu);
     Nieuwlist->installEventFilter(this);
-    Edit1 = toolkit::placed(toolkit::makeInFont<QLineEdit>(font(), client_), QStringLiteral("Edit1"),
-                            QRect(144, 8, 150, 21));
+    Edit1 = toolkit::placed(toolkit::withApplicationFont(font(), [this] { return new QLineEdit(client_); }),
+                            QStringLiteral("Edit1"), QRect(144, 8, 150, 21));
     Edit1->setAccessibleName(QStringLiteral("Team name"));
     Edit1->setAccessibleDescription(QStringLiteral("Fill in the team and press +"));
     Label3->setBuddy(Edit1);
