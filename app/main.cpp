@@ -161,6 +161,9 @@ int main(int argc, char* argv[])
     toolkit::setApplicationTitle(QStringLiteral("Veldor Team Picker"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.VeldorTeamPicker"));
     QApplication::setWindowIcon(toolkit::applicationIcon());
+    // The program stores no settings: Qt's file dialog neither reads nor
+    // writes the file it shares with every Qt program.
+    toolkit::storeNoDialogSettings();
     toolkit::QtAsker asker;
     application.setAsker(&asker);
     draw::SystemClock clock;

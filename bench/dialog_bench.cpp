@@ -21,6 +21,8 @@
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    // As the program does: the dialog neither reads nor writes Qt's shared settings.
+    toolkit::storeNoDialogSettings();
     QTemporaryDir dir;
     for (int i = 0; i < 40; ++i) {
         QFile file(dir.filePath(QStringLiteral("league %1.lea").arg(i)));

@@ -148,8 +148,8 @@ void Tchangeform::createListAndEdit()
     Nieuwlist->setAccessibleDescription(QStringLiteral("The teams of the league, in the order they were added"));
     Nieuwlist->setContextMenuPolicy(Qt::CustomContextMenu);
     Nieuwlist->installEventFilter(this);
-    Edit1 = toolkit::placed(toolkit::makeInFont<QLineEdit>(font(), client_), QStringLiteral("Edit1"),
-                            QRect(144, 8, 150, 21));
+    Edit1 = toolkit::placed(toolkit::withApplicationFont(font(), [this] { return new QLineEdit(client_); }),
+                            QStringLiteral("Edit1"), QRect(144, 8, 150, 21));
     Edit1->setAccessibleName(QStringLiteral("Team name"));
     Edit1->setAccessibleDescription(QStringLiteral("Fill in the team and press +"));
     Label3->setBuddy(Edit1);
@@ -307,8 +307,8 @@ bool Tchangeform::offerLeftoverCopy(const std::string& fileName)
                                  .arg(QFile::decodeName(QByteArray::fromStdString(fileName)))
                                  .arg(names.count())
                                  .arg(QFile::decodeName(QByteArray::fromStdString(copy.path)), kept);
-        if (toolkit::messageBox(asker_, toolkit::BoxKind::Confirmation, text, toolkit::Yes | toolkit::No) !=
-            toolkit::BoxAnswer::Yes)
+        if (toolkit::messageBox(asker_, toolkit::BoxKind::Confirmation, text,
+                                toolkit::BoxButton::Yes | toolkit::BoxButton::No) != toolkit::BoxAnswer::Yes)
             continue;
         try {
             league::loadLeague(teams_, copy.path);
@@ -354,7 +354,7 @@ void Tchangeform::FormClose()
 {
     const toolkit::BoxAnswer answer = toolkit::messageBox(asker_, toolkit::BoxKind::Confirmation,
                                                           QStringLiteral("Do you want to save the current league"),
-                                                          toolkit::Yes | toolkit::No);
+                                                          toolkit::BoxButton::Yes | toolkit::BoxButton::No);
     if (answer != toolkit::BoxAnswer::Yes)
         return;
     if (SaveDialog1.execute(asker_))
@@ -386,7 +386,7 @@ bool Tchangeform::saveTo(const toolkit::FileDialog& dialog)
     try {
         league::saveLeague(teams_, dialog.fileNameBytes());
     } catch (const league::LeagueError& error) {
-        toolkit::messageBox(asker_, toolkit::BoxKind::Error, toolkit::decodeText(error.what()), toolkit::Ok);
+        toolkit::messageBox(asker_, toolkit::BoxKind::Error, toolkit::decodeText(error.what()), toolkit::BoxButton::Ok);
         return false;
     }
     return true;

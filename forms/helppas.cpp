@@ -70,8 +70,8 @@ THelp::THelp(toolkit::Asker& asker, QWidget* parent) : QDialog(parent), asker_(a
     new toolkit::NoEscape(this);  // closed only by its Close button or close control
 
     // No layout: the controls keep their places and sizes when the window is resized.
-    Memo1 = toolkit::placed(toolkit::makeInFont<MemoEdit>(font(), this), QStringLiteral("Memo1"),
-                            QRect(8, 16, 625, 385));
+    Memo1 = toolkit::placed(toolkit::withApplicationFont(font(), [this] { return new MemoEdit(this); }),
+                            QStringLiteral("Memo1"), QRect(8, 16, 625, 385));
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -100,7 +100,8 @@ void THelp::FormCreate()
         // Missing, held by another program, not a file, too large: one box.
     }
     if (!text || !league::helpTextFits(*text)) {
-        toolkit::messageBox(asker_, toolkit::BoxKind::Error, QStringLiteral("Can't open readme.txt"), toolkit::Ok);
+        toolkit::messageBox(asker_, toolkit::BoxKind::Error, QStringLiteral("Can't open readme.txt"),
+                            toolkit::BoxButton::Ok);
         return;
     }
     Memo1->setPlainText(toolkit::decodeText(*text));

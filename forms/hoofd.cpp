@@ -441,7 +441,7 @@ void TMain::About1Click()
 {
     toolkit::messageBox(asker_, toolkit::BoxKind::Information,
                         QStringLiteral("Veldor Teampicker v" TEAMPICKER_VERSION "    ") + branding::credit(),
-                        toolkit::Ok);
+                        toolkit::BoxButton::Ok);
 }
 
 // ---- the results column's menu ----------------------------------------

@@ -37,8 +37,10 @@ TInfoform::TInfoform(QWidget* parent) : QDialog(parent)
     QFont mark = toolkit::namedFont(QStringLiteral("PrincetownD"), 267, toolkit::Substitute::Serif);
     Label4->setFont(mark);
 
-    Edit1 = toolkit::placed(toolkit::makeInFont<QLineEdit>(font(), branding::homeAddress(), this),
-                            QStringLiteral("Edit1"), QRect(88, 296, 121, 21));
+    Edit1 =
+        toolkit::placed(toolkit::withApplicationFont(font(),
+                                                     [this] { return new QLineEdit(branding::homeAddress(), this); }),
+                        QStringLiteral("Edit1"), QRect(88, 296, 121, 21));
     Edit1->setReadOnly(true);
     Edit1->setAccessibleName(QStringLiteral("More info"));
     Edit1->setAccessibleDescription(QStringLiteral("A web address to copy"));

@@ -453,7 +453,7 @@ void ResultsColumn::replay()
         toolkit::messageBox(asker_, toolkit::BoxKind::Error,
                             QStringLiteral("This is not a time of day. Type the time the draw started as "
                                            "hh:mm:ss.zzz in UTC, for example 20:15:03.250."),
-                            toolkit::Ok);
+                            toolkit::BoxButton::Ok);
         offered = *typed;
     }
 }
@@ -486,7 +486,7 @@ void ResultsColumn::fairDraw()
             fair.words = std::move(read.words);
             break;
         }
-        toolkit::messageBox(asker_, toolkit::BoxKind::Error, fromUtf8(read.problem), toolkit::Ok);
+        toolkit::messageBox(asker_, toolkit::BoxKind::Error, fromUtf8(read.problem), toolkit::BoxButton::Ok);
         words = *typed;
     }
     // The fingerprint of the selection the draw is made from, as show() keeps it.
@@ -558,11 +558,11 @@ void ResultsColumn::checkDraw()
                             fromUtf8(error->reason) +
                                 QStringLiteral("\nPaste the whole text that Copy results gave, from \"1:\" to "
                                                "\"From ... selected teams, fingerprint ...\"."),
-                            toolkit::Ok);
+                            toolkit::BoxButton::Ok);
         return;
     }
     const draw::CheckAnswer answer = draw::checkDraw(std::get<draw::CopiedDraw>(copied), selected_);
-    toolkit::messageBox(asker_, toolkit::BoxKind::Information, fromUtf8(answer.text), toolkit::Ok);
+    toolkit::messageBox(asker_, toolkit::BoxKind::Information, fromUtf8(answer.text), toolkit::BoxButton::Ok);
 }
 
 void ResultsColumn::reveal()

@@ -30,7 +30,7 @@ QString unhandledText(const QString& message)
 void showUnhandled(Asker& asker, const QString& message)
 {
     try {
-        asker.askBox(BoxRequest{BoxKind::Error, applicationTitle(), unhandledText(message), Ok});
+        asker.askBox(BoxRequest{BoxKind::Error, applicationTitle(), unhandledText(message), BoxButton::Ok});
     } catch (...) {
         // Nothing sensible is left to do if the box itself fails.
     }

@@ -89,7 +89,7 @@ private slots:
         QCOMPARE(asker.boxRequests[0].kind, toolkit::BoxKind::Error);
         QCOMPARE(asker.boxRequests[0].caption, QString("Veldor Team Picker"));
         QCOMPARE(asker.boxRequests[0].text, reason.arg(given));
-        QCOMPARE(asker.boxRequests[0].buttons, toolkit::BoxButtons(toolkit::Ok));
+        QCOMPARE(asker.boxRequests[0].buttons, toolkit::BoxButtons(toolkit::BoxButton::Ok));
         QCOMPARE(asker.fileRequests.size(), std::size_t(1));
         QCOMPARE(asker.boxesBeforeFile, std::size_t(1));
         QCOMPARE(asker.fileRequests[0].title, QString("Open a League file"));

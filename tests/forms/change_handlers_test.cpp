@@ -167,7 +167,7 @@ private slots:
         QCOMPARE(box.kind, BoxKind::Confirmation);
         QCOMPARE(box.caption, QString("Confirm"));
         QCOMPARE(box.text, kQuestion);
-        QCOMPARE(box.buttons, toolkit::BoxButtons(toolkit::Yes | toolkit::No));
+        QCOMPARE(box.buttons, toolkit::BoxButtons(toolkit::BoxButton::Yes | toolkit::BoxButton::No));
         QCOMPARE(readFile(path("league.lea")), content);
 
         // Only hidden: everything is still there when it shows again.

@@ -157,7 +157,7 @@ private slots:
         QCOMPARE(box.kind, BoxKind::Error);
         QCOMPARE(box.caption, QString("Error"));
         QCOMPARE(box.text, "Cannot create file " + target);
-        QCOMPARE(box.buttons, toolkit::BoxButtons(toolkit::Ok));
+        QCOMPARE(box.buttons, toolkit::BoxButtons(toolkit::BoxButton::Ok));
         QCOMPARE(currentFile(), path("good.lea"));
         QCOMPARE(rowTexts(), (QStringList{"Kortrijk", "Mol"}));
         QVERIFY(!QFile::exists(target));
@@ -291,7 +291,7 @@ private slots:
             const toolkit::BoxRequest& box = asker_->boxRequests.front();
             QCOMPARE(box.caption, QString("Veldor Team Picker"));
             QCOMPARE(box.kind, BoxKind::Error);
-            QCOMPARE(box.buttons, toolkit::BoxButtons(toolkit::Ok));
+            QCOMPARE(box.buttons, toolkit::BoxButtons(toolkit::BoxButton::Ok));
             QVERIFY(box.text.contains("4095"));
         }
     }

@@ -221,7 +221,7 @@ private slots:
         QCOMPARE(box.kind, toolkit::BoxKind::Error);
         QCOMPARE(box.caption, QStringLiteral("Error"));
         QCOMPARE(box.text, QStringLiteral("Can't open readme.txt"));
-        QCOMPARE(box.buttons, toolkit::BoxButtons(toolkit::Ok));
+        QCOMPARE(box.buttons, toolkit::BoxButtons(toolkit::BoxButton::Ok));
 
         for (int showing = 0; showing < 2; ++showing) {
             showAndWait(help);

@@ -175,7 +175,7 @@ private slots:
     {
         toolkit::MessageBox box(toolkit::BoxRequest{toolkit::BoxKind::Confirmation, QStringLiteral("Confirm"),
                                                     QStringLiteral("Do you want to save the current league"),
-                                                    toolkit::Yes | toolkit::No});
+                                                    toolkit::BoxButton::Yes | toolkit::BoxButton::No});
         QTimer::singleShot(0, &box, [&] {
             const QStringList cut = clipped(box);
             box.done(0);

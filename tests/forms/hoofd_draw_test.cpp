@@ -76,7 +76,7 @@ private slots:
         QCOMPARE(box.kind, toolkit::BoxKind::Error);
         QCOMPARE(box.caption, QString("Veldor Team Picker"));
         QCOMPARE(box.text, "Cannot open file " + path(chosen) + ".");
-        QCOMPARE(box.buttons, toolkit::BoxButtons(toolkit::Ok));
+        QCOMPARE(box.buttons, toolkit::BoxButtons(toolkit::BoxButton::Ok));
         QCOMPARE(child<QLabel>(*main, "SeAantal")->text(), QString("10"));
         QCOMPARE(child<QLabel>(*main, "AvAantal")->text(), QString("10"));
         QCOMPARE(rowsOf(child<toolkit::ListBox>(*main, "AvailableList")), QStringList());

@@ -99,7 +99,7 @@ private slots:
         QCOMPARE(box.caption, QString("Error"));
         QCOMPARE(box.text, QString("This is not a time of day. Type the time the draw started as hh:mm:ss.zzz in "
                                    "UTC, for example 20:15:03.250."));
-        QCOMPARE(box.buttons, toolkit::BoxButtons(toolkit::Ok));
+        QCOMPARE(box.buttons, toolkit::BoxButtons(toolkit::BoxButton::Ok));
         QCOMPARE(results(*main), drawn);
         QCOMPARE(note(*main), QString("Drawn at 00:00:00.000 UTC"));
         QCOMPARE(child<QSlider>(*main, "Playersbar")->value(), 7);

@@ -112,7 +112,7 @@ private slots:
         QCOMPARE(box.kind, toolkit::BoxKind::Information);
         QCOMPARE(box.caption, QString("Information"));
         QCOMPARE(box.text, QString("Veldor Teampicker v2.12    Veldor Team Picker"));
-        QCOMPARE(box.buttons, toolkit::BoxButtons(toolkit::Ok));
+        QCOMPARE(box.buttons, toolkit::BoxButtons(toolkit::BoxButton::Ok));
     }
 
     void buttonsAndMenuItemsOpenTheirWindow_data()

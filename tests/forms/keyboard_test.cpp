@@ -477,7 +477,7 @@ private slots:
         QTest::addColumn<QString>("keys");
         QTest::addColumn<toolkit::BoxAnswer>("expected");
         using toolkit::BoxAnswer;
-        const toolkit::BoxButtons yesNo = toolkit::Yes | toolkit::No;
+        const toolkit::BoxButtons yesNo = toolkit::BoxButton::Yes | toolkit::BoxButton::No;
         QTest::newRow("Alt+Y answers yes") << yesNo << "alt+y" << BoxAnswer::Yes;
         QTest::newRow("Alt+N answers no") << yesNo << "alt+n" << BoxAnswer::No;
         QTest::newRow("Y alone answers yes") << yesNo << "y" << BoxAnswer::Yes;
@@ -485,7 +485,7 @@ private slots:
         QTest::newRow("Tab to No, Enter answers no") << yesNo << "tab enter" << BoxAnswer::No;
         QTest::newRow("Tab to No, Space answers no") << yesNo << "tab space" << BoxAnswer::No;
         QTest::newRow("Tab twice, back on Yes") << yesNo << "tab tab enter" << BoxAnswer::Yes;
-        QTest::newRow("Space on OK closes") << toolkit::BoxButtons(toolkit::Ok) << "space" << BoxAnswer::Ok;
+        QTest::newRow("Space on OK closes") << toolkit::BoxButtons(toolkit::BoxButton::Ok) << "space" << BoxAnswer::Ok;
     }
     void boxKeys()
     {

@@ -168,7 +168,7 @@ private:
         QCOMPARE(int(box.kind), int(kind));
         QCOMPARE(box.caption, caption);
         QCOMPARE(box.text, text);
-        QCOMPARE(box.buttons, toolkit::BoxButtons(toolkit::Ok));
+        QCOMPARE(box.buttons, toolkit::BoxButtons(toolkit::BoxButton::Ok));
     }
 
 private slots:
@@ -362,7 +362,7 @@ private slots:
         QCOMPARE(box.text, "A save of " + qpath("league.lea") +
                                " did not finish. Its old league, 3 names, is kept in " +
                                qpath("league.lea.Ab12Cd.old") + " since " + since + ". Open that copy?");
-        QCOMPARE(box.buttons, toolkit::BoxButtons(toolkit::Yes | toolkit::No));
+        QCOMPARE(box.buttons, toolkit::BoxButtons(toolkit::BoxButton::Yes | toolkit::BoxButton::No));
         const Names shown = take ? old : onSave ? typed : torn;
         QVERIFY(namesOf(listOf(*editor, "Nieuwlist")) == shown);
         QVERIFY(sandbox::readBytes(path("league.lea")) == written(onSave && !take ? typed : torn));

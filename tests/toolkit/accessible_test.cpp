@@ -228,7 +228,7 @@ private slots:
     {
         toolkit::MessageBox box(toolkit::BoxRequest{toolkit::BoxKind::Confirmation, QStringLiteral("Confirm"),
                                                     QStringLiteral("Do you want to save the current league"),
-                                                    toolkit::Yes | toolkit::No});
+                                                    toolkit::BoxButton::Yes | toolkit::BoxButton::No});
         QAccessibleInterface* iface = of(&box);
         QCOMPARE(iface->role(), QAccessible::AlertMessage);
         QCOMPARE(iface->text(QAccessible::Name), QString("Confirm"));

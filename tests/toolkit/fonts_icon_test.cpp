@@ -10,6 +10,8 @@
 #include <QPixmap>
 #include <QtTest>
 
+#include <stdexcept>
+
 class FontsIconTest : public QObject {
     Q_OBJECT
 
@@ -67,7 +69,8 @@ private slots:
 
     // An edit box made in its window's font ends up as one made plainly,
     // and the application's own fonts are back for menus and dialogs,
-    // the desktop's fonts for some kinds of them included.
+    // the desktop's fonts for some kinds of them included; also when the
+    // making throws.
     void editBoxMadeInItsWindowsFont()
     {
         QFont boxFont(QStringLiteral("Liberation Serif"), 13);
@@ -81,12 +84,23 @@ private slots:
         }
         const QString text = QStringLiteral("www.example.org");
         auto* plain = new QLineEdit(text, &plainWindow);
-        auto* made = toolkit::makeInFont<QLineEdit>(madeWindow.font(), text, &madeWindow);
+        QFont during;
+        auto* made = toolkit::withApplicationFont(madeWindow.font(), [&] {
+            during = QGuiApplication::font();
+            return new QLineEdit(text, &madeWindow);
+        });
+        QCOMPARE(during, madeWindow.font());
         QCOMPARE(QApplication::font(), own);
         QCOMPARE(QApplication::font("QMessageBox"), boxFont);
         QCOMPARE(made->font(), plain->font());
         QCOMPARE(made->sizeHint(), plain->sizeHint());
         QCOMPARE(made->grab().toImage(), plain->grab().toImage());
+
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, toolkit::withApplicationFont(madeWindow.font(), []() -> QWidget* {
+                                     throw std::runtime_error("not made");
+                                 }));
+        QCOMPARE(QApplication::font(), own);
+        QCOMPARE(QApplication::font("QMessageBox"), boxFont);
     }
 
     // Every size of the drawing, pixel for pixel as Qt makes a pixmap of its PNG.

@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeView>
@@ -21,8 +22,6 @@
 #include <functional>
 
 #ifdef _WIN32
-#include <QSettings>
-
 #include <windows.h>
 #endif
 
@@ -269,6 +268,8 @@ private slots:
 
     // Qt's dialog on its own does write into the folder this test gives as
     // the user's settings folder, so the check below would see a write.
+    // Making an asker changes no settings path of the process; the setup
+    // does, as the program body does at start-up.
     void initTestCase()
     {
         {
@@ -279,6 +280,14 @@ private slots:
         QVERIFY2(!written.isEmpty(), "Qt's own dialog wrote nothing; the check for nothing stored cannot work");
         for (const QString& file : written)
             QVERIFY(forget(file));
+
+        const QString before = QSettings(QSettings::IniFormat, QSettings::UserScope, "QtProject").fileName();
+        {
+            QtAsker asker;
+        }
+        QCOMPARE(QSettings(QSettings::IniFormat, QSettings::UserScope, "QtProject").fileName(), before);
+        storeNoDialogSettings();
+        QVERIFY(QSettings(QSettings::IniFormat, QSettings::UserScope, "QtProject").fileName() != before);
     }
 
     // Open, cancel, save, close: the settings file Qt's dialog keeps for

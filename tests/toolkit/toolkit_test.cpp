@@ -68,15 +68,21 @@ private:
     }
 
 private slots:
-    void initTestCase() { setApplicationTitle(QStringLiteral("Veldor Team Picker")); }
+    void initTestCase()
+    {
+        setApplicationTitle(QStringLiteral("Veldor Team Picker"));
+        // As the program does: the real file dialogs below store nothing.
+        storeNoDialogSettings();
+    }
 
     void boxButtonsStandInFixedOrder_data()
     {
         QTest::addColumn<BoxButtons>("buttons");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("yes no") << BoxButtons(Yes | No) << QStringList{"&Yes", "&No"};
-        QTest::newRow("ok") << BoxButtons(Ok) << QStringList{"OK"};
-        QTest::newRow("all three") << BoxButtons(Ok | No | Yes) << QStringList{"&Yes", "&No", "OK"};
+        QTest::newRow("yes no") << BoxButtons(BoxButton::Yes | BoxButton::No) << QStringList{"&Yes", "&No"};
+        QTest::newRow("ok") << BoxButtons(BoxButton::Ok) << QStringList{"OK"};
+        QTest::newRow("all three") << BoxButtons(BoxButton::Ok | BoxButton::No | BoxButton::Yes)
+                                   << QStringList{"&Yes", "&No", "OK"};
     }
     void boxButtonsStandInFixedOrder()
     {
@@ -101,7 +107,7 @@ private slots:
         QCOMPARE(captionFor(BoxKind::Information), QString("Information"));
         QCOMPARE(captionFor(BoxKind::Error), QString("Error"));
         QCOMPARE(captionFor(BoxKind::Confirmation), QString("Confirm"));
-        MessageBox box(BoxRequest{BoxKind::Error, "Error", "Can't open readme.txt", Ok});
+        MessageBox box(BoxRequest{BoxKind::Error, "Error", "Can't open readme.txt", BoxButton::Ok});
         QCOMPARE(box.windowTitle(), QString("Error"));
         QVERIFY(!box.findChild<QLabel*>("icon")->pixmap().isNull());
         QCOMPARE(box.findChild<QLabel*>("message")->text(), QString("Can't open readme.txt"));
@@ -129,7 +135,7 @@ private slots:
     {
         QFETCH(QString, text);
         const int halfScreen = QGuiApplication::primaryScreen()->availableGeometry().width() / 2;
-        runBox(BoxRequest{BoxKind::Error, "Error", text, Ok}, [&](MessageBox* box) {
+        runBox(BoxRequest{BoxKind::Error, "Error", text, BoxButton::Ok}, [&](MessageBox* box) {
             auto close = qScopeGuard([box] { box->done(0); });
             auto* message = box->findChild<QLabel*>("message");
             QCOMPARE(message->text(), text);
@@ -166,10 +172,12 @@ private slots:
         QTest::addColumn<BoxButtons>("buttons");
         QTest::addColumn<int>("key");
         QTest::addColumn<BoxAnswer>("expected");
-        QTest::newRow("yes/no: enter is yes") << BoxButtons(Yes | No) << int(Qt::Key_Return) << BoxAnswer::Yes;
-        QTest::newRow("yes/no: escape is no") << BoxButtons(Yes | No) << int(Qt::Key_Escape) << BoxAnswer::No;
-        QTest::newRow("ok: enter closes") << BoxButtons(Ok) << int(Qt::Key_Return) << BoxAnswer::Ok;
-        QTest::newRow("ok: escape closes") << BoxButtons(Ok) << int(Qt::Key_Escape) << BoxAnswer::Ok;
+        QTest::newRow("yes/no: enter is yes")
+            << BoxButtons(BoxButton::Yes | BoxButton::No) << int(Qt::Key_Return) << BoxAnswer::Yes;
+        QTest::newRow("yes/no: escape is no")
+            << BoxButtons(BoxButton::Yes | BoxButton::No) << int(Qt::Key_Escape) << BoxAnswer::No;
+        QTest::newRow("ok: enter closes") << BoxButtons(BoxButton::Ok) << int(Qt::Key_Return) << BoxAnswer::Ok;
+        QTest::newRow("ok: escape closes") << BoxButtons(BoxButton::Ok) << int(Qt::Key_Escape) << BoxAnswer::Ok;
     }
     void keysAnswerAsTheDesktopDid()
     {
@@ -183,14 +191,16 @@ private slots:
 
     void closeControlAnswersCancel()
     {
-        const BoxAnswer answer = runBox(BoxRequest{BoxKind::Confirmation, "Confirm", "Save?", Yes | No},
+        const BoxAnswer answer = runBox(BoxRequest{BoxKind::Confirmation, "Confirm", "Save?",
+                                                   BoxButton::Yes | BoxButton::No},
                                         [](MessageBox* box) { box->close(); });
         QCOMPARE(answer, BoxAnswer::Cancel);
     }
 
     void clickingNoAnswersNo()
     {
-        const BoxAnswer answer = runBox(BoxRequest{BoxKind::Confirmation, "Confirm", "Save?", Yes | No},
+        const BoxAnswer answer = runBox(BoxRequest{BoxKind::Confirmation, "Confirm", "Save?",
+                                                   BoxButton::Yes | BoxButton::No},
                                         [](MessageBox* box) { box->findChild<QPushButton*>("no")->click(); });
         QCOMPARE(answer, BoxAnswer::No);
     }
@@ -231,7 +241,7 @@ private slots:
         QCOMPARE(asker.boxRequests[0].caption, QString("Veldor Team Picker"));
         QCOMPARE(asker.boxRequests[0].kind, BoxKind::Error);
         QCOMPARE(asker.boxRequests[0].text, QString("Unable to insert a line."));
-        QCOMPARE(asker.boxRequests[0].buttons, BoxButtons(Ok));
+        QCOMPARE(asker.boxRequests[0].buttons, BoxButtons(BoxButton::Ok));
     }
 
     // The title lives once, as Qt's application name: whoever renames the

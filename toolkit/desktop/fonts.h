@@ -28,8 +28,9 @@ QStringList installedFamilies(const QString& family, const QStringList& substitu
 // Registers the shipped faces with Qt, once; namedFont() does it itself.
 void loadShippedFonts();
 
-// While it lives, the application's font is the given one. Nothing is
-// drawn meanwhile; see makeInFont().
+// While it lives, the application's font is the given one; the one before
+// is back when it goes, by return or by exception. Kept to the making of a
+// widget, when nothing is drawn: see withApplicationFont().
 class ApplicationFontScope {
 public:
     explicit ApplicationFontScope(const QFont& font);
@@ -41,15 +42,18 @@ private:
     QFont own_;
 };
 
-// Makes a widget in the font it will be drawn in. Qt's edit boxes lay out
-// their text in the application's font while they are being made, before
-// they take their window's: made in the desktop's font, they load a font that
-// no window shows, which cost a tenth of the program's start-up.
-template <typename Widget, typename... Args>
-Widget* makeInFont(const QFont& font, Args&&... args)
+// Runs `make` (which makes a widget) with the application's font set to
+// `font`, the window's, and returns what it made. Qt's edit boxes lay out
+// their text in the application's font while they are made, before they take
+// their window's (QLineEdit makes its line control with its text, and lays it
+// out, before it gives it the widget's font; the memo's document likewise),
+// and no constructor takes a font: made in the desktop's font, they load a
+// font that no window shows, which cost a tenth of the program's start-up.
+template <typename Make>
+auto withApplicationFont(const QFont& font, Make&& make) -> decltype(make())
 {
     const ApplicationFontScope scope(font);
-    return new Widget(std::forward<Args>(args)...);
+    return std::forward<Make>(make)();
 }
 
 }  // namespace toolkit

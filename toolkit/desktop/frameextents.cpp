@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/desktop/frameextents.h"
 
+#include "toolkit/desktop/windowmanagerwaits.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -25,9 +27,6 @@ namespace toolkit {
 #if defined(TEAMPICKER_HAVE_XCB) && QT_CONFIG(xcb)
 
 namespace {
-
-// How long a first showing waits for the window manager's answer.
-constexpr int kAnswerWaitMs = 300;
 
 xcb_connection_t* x11Connection()
 {
@@ -161,9 +160,9 @@ bool requestFrameExtents(QWidget* window)
         xcb_send_event(c, 0, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                        reinterpret_cast<const char*>(&message));
         xcb_flush(c);
-        // A window manager that supports the request answers at once; one
-        // that does not leaves the window to be placed again once framed.
-        deadline.start(kAnswerWaitMs);
+        // The answer, or the bound (kFrameAnswerWaitMs says why); timers and
+        // posted events run meanwhile, the user's input waits.
+        deadline.start(kFrameAnswerWaitMs);
         answer.exec(QEventLoop::ExcludeUserInputEvents);
         if (!answered)
             return false;

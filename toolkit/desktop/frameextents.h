@@ -13,8 +13,9 @@ class QWidget;
 
 namespace toolkit {
 
-// Asks, and waits for the answer as the X server delivers it, a short while
-// at most; true when the frame is then known to Qt.
+// Asks, and waits for the answer as the X server delivers it, for
+// kFrameAnswerWaitMs at most (windowmanagerwaits.h); true when the frame is
+// then known to Qt.
 bool requestFrameExtents(QWidget* window);
 
 // Calls `changed` each time the window manager publishes a frame for

@@ -3,6 +3,7 @@
 
 #include "toolkit/desktop/frameextents.h"
 #include "toolkit/desktop/maximise.h"
+#include "toolkit/desktop/windowmanagerwaits.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -18,9 +19,6 @@
 namespace toolkit {
 
 namespace {
-
-// How long after a showing a frame published again still places the window.
-constexpr qint64 kSettleMs = 1000;
 
 bool hasFrame(const QWidget* window)
 {
@@ -98,11 +96,10 @@ void FrameSettling::settle(bool published)
 {
     if (!placed_ || !hasFrame(window_) || (window_->windowState() & kNotNormal))
         return;
-    // Once when the frame is first known; while the showing is young, also
-    // each time the window manager publishes the frame again (a busy one
-    // may frame the window twice). A move alone is left alone: it may be
-    // the user's, or the program's own.
-    const bool young = sinceShown_.isValid() && sinceShown_.elapsed() < kSettleMs;
+    // Once when the frame is first known; while the window manager is still
+    // at work on the showing, also each time it publishes the frame again.
+    // A move alone is left alone: it may be the user's, or the program's own.
+    const bool young = sinceShown_.isValid() && sinceShown_.elapsed() < kWindowManagerSettleMs;
     if (settled_ && !(published && young))
         return;
     settled_ = true;
@@ -227,7 +224,7 @@ void FixedBorder::keepSize()
 
 bool FixedBorder::restoring() const
 {
-    return restoring_.isValid() && restoring_.elapsed() < kSettleMs;
+    return restoring_.isValid() && restoring_.elapsed() < kWindowManagerSettleMs;
 }
 
 void FixedBorder::goBack()

@@ -42,8 +42,9 @@ protected:
 
 private:
     void shown();
-    // The frame became known, or the window manager published it again:
-    // placed again from the real frame.
+    // The frame became known, or the window manager published it again
+    // within kWindowManagerSettleMs of the showing: placed again from the
+    // real frame.
     void settle(bool published);
 
     QWidget* window_;
@@ -116,7 +117,7 @@ private:
     QSize size_;
     QSize clientSize_;
     QPoint normalPlace_;       // the client area's place while neither maximised nor full screen
-    QElapsedTimer restoring_;  // since the window came back from maximised
+    QElapsedTimer restoring_;  // since the window came back from maximised (kWindowManagerSettleMs)
 };
 
 // Keeps a bar along the bottom edge of its parent, the parent's full width,

@@ -5,6 +5,7 @@
 // was asked.
 #pragma once
 
+#include <QFlags>
 #include <QString>
 
 #include <optional>
@@ -14,8 +15,8 @@ namespace toolkit {
 enum class BoxKind { Information, Error, Confirmation };
 
 // Buttons present in a box; they always stand in the order Yes, No, OK.
-enum BoxButton : unsigned { Yes = 1, No = 2, Ok = 4 };
-using BoxButtons = unsigned;
+enum class BoxButton : unsigned { Yes = 1, No = 2, Ok = 4 };
+Q_DECLARE_FLAGS(BoxButtons, BoxButton)
 
 enum class BoxAnswer { Yes, No, Ok, Cancel };
 
@@ -23,7 +24,7 @@ struct BoxRequest {
     BoxKind kind = BoxKind::Information;
     QString caption;  // "Information", "Error", "Confirm", or the title for unhandled errors
     QString text;
-    BoxButtons buttons = Ok;
+    BoxButtons buttons = BoxButton::Ok;
 };
 
 struct FileRequest {
@@ -58,3 +59,5 @@ QString captionFor(BoxKind kind);
 BoxAnswer messageBox(Asker& asker, BoxKind kind, const QString& text, BoxButtons buttons);
 
 }  // namespace toolkit
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(toolkit::BoxButtons)

@@ -162,7 +162,7 @@ MessageBox::MessageBox(const BoxRequest& request, QWidget* parent) : QDialog(par
     auto* row = new QHBoxLayout;
     row->addStretch(1);
     auto addButton = [&](BoxButton which, const QString& caption, BoxAnswer answer, const char* name) {
-        if (!(buttons_ & which))
+        if (!buttons_.testFlag(which))
             return;
         auto* b = new QPushButton(caption, this);
         b->setObjectName(QString::fromLatin1(name));
@@ -170,12 +170,13 @@ MessageBox::MessageBox(const BoxRequest& request, QWidget* parent) : QDialog(par
         connect(b, &QPushButton::clicked, this, [this, answer] { finish(answer); });
         row->addWidget(b);
     };
-    addButton(Yes, QStringLiteral("&Yes"), BoxAnswer::Yes, "yes");
-    addButton(No, QStringLiteral("&No"), BoxAnswer::No, "no");
-    addButton(Ok, QStringLiteral("OK"), BoxAnswer::Ok, "ok");
+    addButton(BoxButton::Yes, QStringLiteral("&Yes"), BoxAnswer::Yes, "yes");
+    addButton(BoxButton::No, QStringLiteral("&No"), BoxAnswer::No, "no");
+    addButton(BoxButton::Ok, QStringLiteral("OK"), BoxAnswer::Ok, "ok");
     row->addStretch(1);
 
-    if (auto* def = findChild<QPushButton*>(buttons_ & Yes ? QStringLiteral("yes") : QStringLiteral("ok"))) {
+    if (auto* def = findChild<QPushButton*>(buttons_.testFlag(BoxButton::Yes) ? QStringLiteral("yes")
+                                                                              : QStringLiteral("ok"))) {
         def->setDefault(true);
         def->setFocus();
     }
@@ -203,9 +204,9 @@ void MessageBox::finish(BoxAnswer answer)
 void MessageBox::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        if (buttons_ & No)
+        if (buttons_.testFlag(BoxButton::No))
             finish(BoxAnswer::No);
-        else if (buttons_ == Ok)
+        else if (buttons_ == BoxButtons(BoxButton::Ok))
             finish(BoxAnswer::Ok);
         else
             finish(BoxAnswer::Cancel);

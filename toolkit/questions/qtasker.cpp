@@ -363,10 +363,7 @@ void storeNoDialogSettings()
             QSettings::setPath(format, scope, QStringLiteral("/dev/null"));
 }
 
-QtAsker::QtAsker() : fileDialogs_(std::make_unique<FileDialogs>())
-{
-    storeNoDialogSettings();
-}
+QtAsker::QtAsker() : fileDialogs_(std::make_unique<FileDialogs>()) {}
 
 QtAsker::~QtAsker() = default;
 

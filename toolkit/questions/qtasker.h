@@ -8,9 +8,10 @@
 
 namespace toolkit {
 
+// Its file dialogs store nothing once storeNoDialogSettings() has run: the
+// program body calls it at start-up, a test that shows a dialog in its setup.
 class QtAsker : public Asker {
 public:
-    // Stops Qt's file dialog from storing anything (see storeNoDialogSettings).
     QtAsker();
     ~QtAsker() override;
     QtAsker(const QtAsker&) = delete;
@@ -33,7 +34,10 @@ QString qtNameFilters(const QString& filter);
 
 // Qt's file dialog reads and writes its history, folders and view in a
 // settings file shared by every Qt program (QtProject.conf); the program
-// stores nothing, so that file is neither read nor written.
+// stores nothing, so that file is neither read nor written. Points every
+// QSettings path of the process nowhere, so it is the program body's to
+// call, once, before the first dialog (on Windows the registry is looked
+// after by the asker itself).
 void storeNoDialogSettings();
 
 }  // namespace toolkit
