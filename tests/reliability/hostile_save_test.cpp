@@ -50,16 +50,12 @@ using league::ListKind;
 using league::TeamList;
 using sandbox::TempDir;
 
-const std::string kOldBytes = "Old Club\r\n\r\nAnother Old Club\r\n";
+using sandbox::kOldBytes;
 
 // About 1.4 MB, far over the file size limit of the disk-full case.
 TeamList& newList()
 {
-    static TeamList list(ListKind::Plain);
-    if (list.count() == 0)
-        for (int i = 0; i < 40000; ++i)
-            list.add("Koninklijke Sportvereniging " + std::to_string(i));
-    return list;
+    return sandbox::longNames(40000);
 }
 
 enum class Child { Root, Nobody, SmallFileLimit };

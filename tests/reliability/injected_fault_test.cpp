@@ -83,15 +83,11 @@ using league::ListKind;
 using league::TeamList;
 using sandbox::TempDir;
 
-const std::string kOldBytes = "Old Club\r\n\r\nAnother Old Club\r\n";
+using sandbox::kOldBytes;
 
 TeamList& newList()
 {
-    static TeamList list(ListKind::Plain);
-    if (list.count() == 0)
-        for (int i = 0; i < 20000; ++i)
-            list.add("Koninklijke Sportvereniging " + std::to_string(i));
-    return list;
+    return sandbox::longNames(20000);
 }
 
 // A league with a second name, which a save rewrites in place.

@@ -33,6 +33,16 @@ namespace fs = std::filesystem;
 
 namespace sandbox {
 
+league::TeamList& longNames(int count)
+{
+    static std::map<int, league::TeamList> made;
+    auto [it, added] = made.try_emplace(count, league::ListKind::Plain);
+    if (added)
+        for (int i = 0; i < count; ++i)
+            it->second.add("Koninklijke Sportvereniging " + std::to_string(i));
+    return it->second;
+}
+
 std::string readBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);

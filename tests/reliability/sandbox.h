@@ -30,6 +30,13 @@ using ::TempDir;
 std::string readBytes(const std::string& path);
 void writeBytes(const std::string& path, const std::string& bytes);
 
+// The old league the save tests start from: two names and a blank line.
+inline const std::string kOldBytes = "Old Club\r\n\r\nAnother Old Club\r\n";
+
+// A plain list of `count` long names ("Koninklijke Sportvereniging 0", ...),
+// made once for each count: big enough to outgrow a limit or a full disk.
+league::TeamList& longNames(int count);
+
 // Every file below a folder with its bytes and mode, and every folder with
 // its mode: two equal snapshots mean nothing was changed, added or left
 // behind.
