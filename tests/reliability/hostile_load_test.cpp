@@ -361,6 +361,10 @@ TEST_P(FileChangingWhileRead, LoadGivesTheOldOrTheNewNamesNeverAMix)
                 ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
                 ::_exit(4);
             ::close(fd);
+            // A moment between rewrites, as between two saves: a writer that
+            // took the lock back at once left a reader on two busy cores
+            // (under the sanitizers) nothing but refusals, 10079 in 2 s.
+            ::usleep(1000);
         }
     });
     writer.waitReady();
