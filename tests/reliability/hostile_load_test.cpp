@@ -351,16 +351,16 @@ TEST_P(FileChangingWhileRead, LoadGivesTheOldOrTheNewNamesNeverAMix)
             const bool second = turn % 2 == 1;
             if (how == Rewrite::SavedByThisProgram) {
                 league::saveLeague(second ? b : a, path);
-                continue;
+            } else {
+                const std::string& bytes = second ? newBytes : oldBytes;
+                const int fd = ::open(path.c_str(), O_WRONLY);
+                if (fd < 0 || ::flock(fd, LOCK_EX) != 0)
+                    ::_exit(3);
+                if (::ftruncate(fd, 0) != 0 ||
+                    ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+                    ::_exit(4);
+                ::close(fd);
             }
-            const std::string& bytes = second ? newBytes : oldBytes;
-            const int fd = ::open(path.c_str(), O_WRONLY);
-            if (fd < 0 || ::flock(fd, LOCK_EX) != 0)
-                ::_exit(3);
-            if (::ftruncate(fd, 0) != 0 ||
-                ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
-                ::_exit(4);
-            ::close(fd);
             // A moment between rewrites, as between two saves: a writer that
             // took the lock back at once left a reader on two busy cores
             // (under the sanitizers) nothing but refusals, 10079 in 2 s.
