@@ -31,4 +31,6 @@ TEST_PACKAGES=("${BUILD_PACKAGES[@]}" googletest libgtest-dev clang-format xvfb 
                # the Windows program under wine: its build, zip and installer, a frozen clock
                "${WINDOWS_PACKAGES[@]}" unzip libfaketime xclip
                # the program on native Wayland (Qt's platform plugin) under a real compositor, and XWayland
-               qt6-wayland weston xwayland)
+               qt6-wayland weston xwayland
+               # pgrep and ps: what the tests left running (scripts/leftovers.sh)
+               procps)

@@ -21,13 +21,18 @@ cmake --build "$build" -j"$JOBS" -- --no-print-directory -s
         "scripts/windows-qt.sh builds it once" >&2
 # As root, the tests of what an ordinary user meets run as an unprivileged account.
 "$root/scripts/test-user.sh"
+# What runs before the tests: anything of the kind they start that is still
+# there after a run is theirs, left behind (scripts/leftovers.sh).
+"$root/scripts/leftovers.sh" before "$build/running-before.txt"
 # Each test's whole output is kept in the results, where the skips' reasons are read.
 ctest --test-dir "$build" --output-on-failure -j"$JOBS" --timeout 300 \
     --output-junit "$build/ctest-results.xml" --test-output-size-passed 16000000 --test-output-size-failed 16000000
+"$root/scripts/leftovers.sh" after "$build/running-before.txt"
 
 # The same suite under AddressSanitizer and UndefinedBehaviorSanitizer, then a
 # short bounded fuzz run of the file readers.
 TEAMPICKER_SKIPS_LISTED_LATER=1 "$root/scripts/test-sanitizers.sh"
+"$root/scripts/leftovers.sh" after "$build/running-before.txt"
 "$root/scripts/test-fuzz.sh"
 
 # Every skip of both runs, with its reason; with CI=true, one that tests/README.md does not allow fails.

@@ -16,9 +16,16 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 runtime=$(mktemp -d)
 chmod 700 "$runtime"
 weston_pid=
+# weston goes before its X server: without it, weston's X11 backend spins at
+# a full core, and it no longer answers SIGTERM.
 cleanup() {
-    [ -n "$weston_pid" ] && kill "$weston_pid" 2>/dev/null || true
-    kill "${XVFB_PID:-}" 2>/dev/null || true
+    if [ -n "$weston_pid" ] && kill "$weston_pid" 2>/dev/null; then
+        for _ in $(seq 1 50); do
+            kill -0 "$weston_pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -9 "$weston_pid" 2>/dev/null || true
+    fi
     rm -rf "$runtime"
 }
 trap cleanup EXIT

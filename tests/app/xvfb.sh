@@ -24,7 +24,12 @@ start_xvfb() {
     rm -rf "$dir"
     [ -n "$display" ] || { echo "Xvfb did not start" >&2; return 1; }
     export DISPLAY=":$display"
-    trap 'kill $XVFB_PID 2>/dev/null || true' EXIT
+    # After what the script already stops on exit, not in its place: a
+    # compositor or window manager left running loses its display and spins.
+    local before=
+    eval "before=$(trap -p EXIT | sed -n "s/^trap -- \(.*\) EXIT\$/\1/p")"
+    # shellcheck disable=SC2064  # the server's pid is fixed now
+    trap "${before:+$before; }kill $XVFB_PID 2>/dev/null || true" EXIT
 }
 
 # Waits until a window with exactly this title is mapped; prints its id.
